@@ -1,0 +1,47 @@
+// Times Convert in the real window on 100,000 input lines, every tenth of them an
+// error line to be marked red and bold.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <cstdio>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "VersionForm.h"
+#include "dialogs.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  orvane::app::SetMessageHook([](orvane::app::MessageKind, const QString&) {});
+  orvane::app::TForm1::SetSettingsPathForTesting(QStringLiteral("/nonexistent/ORV.ini"));
+  orvane::app::TForm1 form1;
+  orvane::app::Form1 = &form1;
+  orvane::app::TForm2 form2(&form1);
+  orvane::app::Form2 = &form2;
+  orvane::app::TForm3 form3(&form1);
+  orvane::app::Form3 = &form3;
+  form1.show();
+
+  QString text;
+  for (int i = 0; i < 100000; ++i) {
+    text += (i % 10 == 9) ? QStringLiteral("120 x 45 20 N # bad\n")
+                          : QStringLiteral("%1 30 45 20 N # site %2\n").arg(i % 360).arg(i);
+  }
+  form1.RichEdit1->setPlainText(text);
+  QElapsedTimer timer;
+  timer.start();
+  form1.Button2Click();
+  QApplication::processEvents();
+  const double first = timer.nsecsElapsed() / 1e9;
+  timer.restart();
+  form1.Button2Click();  // a second run re-marks every line
+  QApplication::processEvents();
+  const double second = timer.nsecsElapsed() / 1e9;
+  std::printf("Convert of 100,000 lines in the window: %.3f s, again %.3f s (goal under 1.5 s)\n",
+              first, second);
+  orvane::app::Form1 = nullptr;
+  orvane::app::Form2 = nullptr;
+  orvane::app::Form3 = nullptr;
+  return 0;
+}
