@@ -1,0 +1,184 @@
+// The files around a run: the fault data file and the stereonet appear complete or
+// not at all, and never replace the input.
+#include "convert_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "convert_run.h"
+#include "stream_fakes.h"
+
+namespace orvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kOld[] = "old content\r\n";
+const char kBook[] = "120 30 45 20 N # a\n# note\n35 50 N\n";
+
+class ConvertFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "convert_files_test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs a job with `stdinBytes` as standard input (failing after `failAfter` bytes).
+  int Convert(FileJob job, const std::string& stdinBytes = "", std::size_t failAfter = SIZE_MAX) {
+    StringSource in(stdinBytes, 1 << 16, failAfter);
+    out_ = StringSink(SIZE_MAX, "-");
+    err_ = StringSink(SIZE_MAX, "standard error");
+    return ConvertFiles(job, {in, out_, err_});
+  }
+
+  FileJob Job(const std::string& input, const std::string& output) const {
+    FileJob job;
+    job.input = input == "-" ? "-" : Path(input);
+    job.output = Path(output);
+    job.threads = 2;
+    return job;
+  }
+
+  fs::path dir_;
+  StringSink out_;
+  StringSink err_;
+};
+
+TEST_F(ConvertFilesTest, WritesTheFaultDataFileAndNothingElse) {
+  Put("book.txt", kBook);
+  EXPECT_EQ(Convert(Job("book.txt", "out")), kExitLineErrors);
+  EXPECT_EQ(Get("out.fdt"), " 120 30  50 11 N # a\r\n");
+  EXPECT_EQ(out_.text, "");
+  EXPECT_EQ(err_.text, Path("book.txt") + ":3: error in liniation data\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"book.txt", "out.fdt"}));
+}
+
+TEST_F(ConvertFilesTest, FailedRunLeavesTheOldFileAndCreatesNone) {
+  Put("book.txt", kBook);
+  fs::create_directory(Path("folder"));
+  struct Case {
+    const char* name;
+    FileJob job;
+    std::size_t stdinFailsAfter = SIZE_MAX;
+    std::string message;
+  };
+  std::vector<Case> cases;
+  {
+    FileJob job = Job("book.txt", "out");
+    job.options.DeclinationText = "2W";
+    cases.push_back({"stopped run", job, SIZE_MAX, "Declination \"2W\" is not a number"});
+  }
+  cases.push_back({"input is a folder", Job("folder", "out"), SIZE_MAX,
+                   "orvane-convert: cannot read '" + Path("folder") + "': Is a directory"});
+  cases.push_back(
+      {"missing input", Job("nothing.txt", "out"), SIZE_MAX,
+       "orvane-convert: cannot read '" + Path("nothing.txt") + "': No such file or directory"});
+  cases.push_back({"read error midway", Job("-", "out"), 40,
+                   "orvane-convert: cannot read 'in.txt': Input/output error"});
+  {
+    FileJob job = Job("book.txt", "out");
+    job.stereonet = Path("net.txt");
+    cases.push_back({"stereonet cannot be written", job, SIZE_MAX,
+                     "orvane-convert: cannot write '" + Path("net.txt") + "': "});
+  }
+  for (const bool existing : {true, false}) {
+    for (const Case& c : cases) {
+      fs::remove(Path("out.fdt"));
+      if (existing) Put("out.fdt", kOld);
+      const std::string book = std::string(kBook) + kBook + kBook;
+      EXPECT_EQ(Convert(c.job, book, c.stdinFailsAfter), kExitFailed) << c.name;
+      EXPECT_NE(err_.text.find(c.message), std::string::npos) << c.name << ": " << err_.text;
+      if (existing) {
+        EXPECT_EQ(Get("out.fdt"), kOld) << c.name;
+      } else {
+        EXPECT_FALSE(fs::exists(Path("out.fdt"))) << c.name;
+      }
+      EXPECT_EQ(Names().size(), existing ? 3u : 2u) << c.name << ": a file was left behind";
+    }
+  }
+}
+
+TEST_F(ConvertFilesTest, OutputThatIsTheInputIsRefusedBeforeReading) {
+  Put("same.fdt", kBook);
+  fs::create_symlink("same.fdt", Path("link.fdt"));
+  fs::create_symlink("same.fdt", Path("link.svg"));
+  struct Case {
+    const char* name;
+    FileJob job;
+  };
+  FileJob viaStereonet = Job("same.fdt", "other");
+  viaStereonet.output.reset();
+  viaStereonet.stereonet = Path("link.svg");
+  const Case cases[] = {
+      {"same name", Job("same.fdt", "same.fdt")},
+      {".fdt appended makes it the same", Job("same.fdt", "same")},
+      {"output through a link", Job("same.fdt", "link")},
+      {"input through a link", Job("link.fdt", "same")},
+      {"stereonet onto the input", viaStereonet},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Convert(c.job), kExitUsage) << c.name;
+    EXPECT_EQ(err_.text, "orvane-convert: input and output are the same file\n") << c.name;
+    EXPECT_EQ(Get("same.fdt"), kBook) << c.name;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"link.fdt", "link.svg", "same.fdt"})) << c.name;
+  }
+}
+
+TEST_F(ConvertFilesTest, StandardInputThatIsTheOutputIsRefused) {
+  Put("same.fdt", kBook);
+  const int fd = ::open(Path("same.fdt").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  DescriptorSource in(fd, "-");
+  StringSink out;
+  StringSink err;
+  EXPECT_EQ(ConvertFiles(Job("-", "same"), {in, out, err}), kExitUsage);
+  ::close(fd);
+  EXPECT_EQ(Get("same.fdt"), kBook);
+}
+
+TEST_F(ConvertFilesTest, LinkIsWrittenThrough) {
+  Put("book.txt", kBook);
+  Put("target.fdt", kOld);
+  fs::create_symlink("target.fdt", Path("link.fdt"));
+  EXPECT_EQ(Convert(Job("book.txt", "link.fdt")), kExitLineErrors);
+  EXPECT_TRUE(fs::is_symlink(Path("link.fdt")));
+  EXPECT_EQ(Get("target.fdt"), " 120 30  50 11 N # a\r\n");
+}
+
+TEST_F(ConvertFilesTest, StandardOutputWithoutAFile) {
+  FileJob job = Job("-", "x");
+  job.output.reset();
+  EXPECT_EQ(Convert(job, "120 30 45 20 N\n# c\n"), kExitConverted);
+  EXPECT_EQ(out_.text, " 120 30  50 11 N \n# c\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace orvane::cli
