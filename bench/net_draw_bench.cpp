@@ -1,20 +1,28 @@
 // Times drawing the stereonet of 10,000 faults into an image the size of the
-// window's page.
+// window's page, and writing it as SVG.
+//
+// `net_draw_bench N FILE` instead exports the net of N faults to FILE (.svg or
+// .png), for measuring time and peak memory of big nets:
+//   /usr/bin/time -f %M net_draw_bench 1000000 net.svg
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <random>
+#include <string>
 
 #include "stereonet_drawing.h"
 
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
+namespace {
+
+orvane::NetData RandomFaults(long count) {
   orvane::NetData data;
   std::mt19937 rng(3);
   const char senses[] = {'N', 'R', 'D', 'S'};
-  for (int i = 0; i < 10000; ++i) {
+  for (long i = 0; i < count; ++i) {
     orvane::NetFault f;
     f.dipDirection = rng() % 360;
     f.dip = 5 + rng() % 85;
@@ -24,16 +32,69 @@ int main(int argc, char** argv) {
     f.sense = senses[rng() % 4];
     data.faults.push_back(f);
   }
-  QImage image(1000, 800, QImage::Format_ARGB32_Premultiplied);
-  double best = 1e9;
+  return data;
+}
+
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+struct Timing {
+  double wall = 1e9;
+  double cpu = 1e9;  // on a machine shared with other work, the steadier figure
+};
+
+template <typename Draw>
+Timing BestOf5(Draw draw) {
+  Timing best;
   for (int round = 0; round < 5; ++round) {
     QElapsedTimer timer;
     timer.start();
+    const double cpu = CpuSeconds();
+    draw();
+    best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e9);
+    best.cpu = std::min(best.cpu, CpuSeconds() - cpu);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (argc == 3) {
+    const long count = std::atol(argv[1]);
+    const orvane::NetData data = RandomFaults(count);
+    QElapsedTimer timer;
+    timer.start();
+    std::string error;
+    if (!orvane::ExportStereonet(std::filesystem::path(argv[2]), data, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    std::printf("net of %ld faults exported to %s in %.2f s\n", count, argv[2],
+                timer.nsecsElapsed() / 1e9);
+    return 0;
+  }
+
+  const orvane::NetData data = RandomFaults(10000);
+  QImage image(1000, 800, QImage::Format_ARGB32_Premultiplied);
+  const Timing pixels = BestOf5([&] {
     QPainter painter(&image);
     orvane::DrawStereonet(painter, QRectF(0, 0, 1000, 800), data);
     painter.end();
-    best = std::min(best, timer.nsecsElapsed() / 1e9);
-  }
-  std::printf("stereonet of 10,000 faults drawn in %.3f s (best of 5; goal under 0.2 s)\n", best);
+  });
+  std::printf(
+      "stereonet of 10,000 faults drawn in %.3f s, %.3f s of CPU (best of 5; goal under 0.2 s)\n",
+      pixels.wall, pixels.cpu);
+  std::size_t bytes = 0;
+  const Timing svg = BestOf5([&] {
+    bytes = 0;
+    orvane::WriteStereonetSvg([&bytes](std::string_view piece) { bytes += piece.size(); }, data);
+  });
+  std::printf("the same as SVG written in %.3f s, %.3f s of CPU (best of 5), %.1f MB\n", svg.wall,
+              svg.cpu, static_cast<double>(bytes) / 1e6);
   return 0;
 }
