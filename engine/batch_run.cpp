@@ -137,19 +137,19 @@ LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
   data = Trim(data);
   if (data.empty()) {
     out.append(line);
-    return {LineOutcome::Copied, {}};
+    return {LineOutcome::Copied, {}, {}};
   }
 
   ZelmDataC datum;
   ctx_.ClearLineError();
   if (!ConvertLine(datum, data, ctx_)) {
     AppendErrorLine(out, ctx_.LineError(), line);
-    return {LineOutcome::Error, ctx_.LineError()};
+    return {LineOutcome::Error, ctx_.LineError(), {}};
   }
   datum.SetDipDirection(datum.DipDirection - ctx_.Declination());
   datum.SetTrend(datum.Trend - ctx_.Declination());
   AppendOutputLine(out, datum, ctx_.Options(), comment);
-  return {LineOutcome::Converted, {}};
+  return {LineOutcome::Converted, {}, ctx_.MisfitAboveLimit()};
 }
 
 LineResult BatchRun::AppendOverlongLine(std::string_view head, std::size_t limit,
@@ -158,7 +158,7 @@ LineResult BatchRun::AppendOverlongLine(std::string_view head, std::size_t limit
   AppendInteger(message_, static_cast<double>(limit));
   message_ += " bytes";
   AppendErrorLine(out, message_, head);
-  return {LineOutcome::Error, message_};
+  return {LineOutcome::Error, message_, {}};
 }
 
 void AppendErrorLine(std::string& out, std::string_view message, std::string_view inputLine) {
@@ -169,28 +169,37 @@ void AppendErrorLine(std::string& out, std::string_view message, std::string_vie
   out.push_back(']');
 }
 
-void ConvertAllLines(const ConversionOptions& options, InputPane& input, OutputPane& output,
-                     const NotifyUser& notify, const std::function<void()>& completed) {
+RunCounts ConvertAllLines(const ConversionOptions& options, InputPane& input, OutputPane& output,
+                          const NotifyUser& notify, const std::function<void()>& completed) {
   output.Clear();
   BatchRun run(options, notify);
+  RunCounts counts;
   std::string out;
   for (int i = 0; i < input.LineCount(); ++i) {
     const std::string line = input.LineAt(i);
-    switch (run.ConvertInputLine(line, out).outcome) {
+    const LineResult result = run.ConvertInputLine(line, out);
+    output.AppendLine(out);
+    switch (result.outcome) {
       case LineOutcome::Copied:
-        output.AppendLine(out);
+        ++counts.copied;
         break;
       case LineOutcome::Converted:
-        output.AppendLine(out);
+        ++counts.converted;
         input.MarkLineAsNormal(i);
+        if (result.misfit) {
+          ++counts.misfits;
+          input.MarkLineAsMisfit(i, *result.misfit);
+        }
         break;
       case LineOutcome::Error:
-        output.AppendLine(out);
+        ++counts.unreadable;
         input.MarkLineAsError(i);
+        input.SetLineMessage(i, result.message);
         break;
     }
   }
   if (completed) completed();
+  return counts;
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ enum class LineOutcome {
 struct LineResult {
   LineOutcome outcome = LineOutcome::Copied;
   std::string_view message;
+  // For a converted line whose lineation lay more than the run's MaxMisfit degrees
+  // off its plane as measured: that angle (MisfitText words it). The output line
+  // is the same either way.
+  std::optional<double> misfit;
 
   friend bool operator==(const LineResult& result, LineOutcome expected) {
     return result.outcome == expected;
@@ -63,11 +68,20 @@ void AppendErrorLine(std::string& out, std::string_view message, std::string_vie
 void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,
                       std::string_view comment);
 
+// What a completed run made of its lines.
+struct RunCounts {
+  long converted = 0;
+  long unreadable = 0;  // error lines
+  long copied = 0;      // blank and comment lines
+  long misfits = 0;     // converted lines whose lineation lay off its plane
+};
+
 // The run behind Convert: clears the output pane, writes exactly one output line per
-// input line, marks each data line as error or normal, and calls `completed` at the
-// end. A RunStopped leaves the lines so far in the output pane and propagates;
+// input line, marks each data line as error (with its message) or normal, and a
+// converted line whose lineation lay off its plane as a misfit, and calls `completed`
+// at the end. A RunStopped leaves the lines so far in the output pane and propagates;
 // `completed` is then not called.
-void ConvertAllLines(const ConversionOptions& options, InputPane& input, OutputPane& output,
-                     const NotifyUser& notify, const std::function<void()>& completed);
+RunCounts ConvertAllLines(const ConversionOptions& options, InputPane& input, OutputPane& output,
+                          const NotifyUser& notify, const std::function<void()>& completed);
 
 }  // namespace orvane

@@ -14,6 +14,9 @@ struct ConversionOptions {
   bool RemoveComment = true;          // read by the file writers only: drop lines starting with "#"
   std::string DeclinationText = "0";  // degrees, positive to the west
   std::string UntiltingText = "0";    // percentage of the bedding dip to rotate back
+  // Degrees: a lineation further than this off its plane as measured is reported
+  // (a field error, not an unreadable line); 0 reports none.
+  double MaxMisfit = 20;
 };
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "angles.h"
 #include "numbers.h"
 #include "run_stopped.h"
 #include "text.h"
@@ -38,6 +39,18 @@ std::int64_t LineContext::UntiltingPercentage() {
   static const std::string kMessage(kUntiltingRangeMessage);
   if (notify_) notify_(kMessage);
   throw RunStopped(kMessage, /*alreadyShown=*/true);
+}
+
+std::optional<double> LineContext::MisfitAboveLimit() {
+  const double limit = options_.MaxMisfit;
+  if (!(limit > 0)) return std::nullopt;
+  // The angle is worked out only for lines that may be above the limit: the sine
+  // test lets through a little more than the limit, which the angle then decides.
+  if (!misfitSineFloor_) misfitSineFloor_ = limit >= 90 ? 1.0 : Sin(DegToRad(limit)) * (1 - 1e-9);
+  if (!(misfitSine_ >= *misfitSineFloor_)) return std::nullopt;
+  const double degrees = RadToDeg(Asin(misfitSine_ > 1 ? 1 : misfitSine_));
+  if (!(degrees > limit)) return std::nullopt;
+  return degrees;
 }
 
 bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx) {
@@ -81,7 +94,11 @@ bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx) 
       ctx.ReportLineError("error in liniation data");
       return false;
     }
-    if (options.ProjectionToSurface && !ProjectLineationOntoPlane(datum, ctx)) return false;
+    if (options.ProjectionToSurface) {
+      if (!ProjectLineationOntoPlane(datum, ctx)) return false;  // notes the misfit too
+    } else if (options.SurfaceData && options.MaxMisfit > 0) {
+      ctx.NoteMisfitSine(LineationMisfitSine(datum));
+    }
     NextToken(rest, token);
   }
 
@@ -96,6 +113,13 @@ bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx) 
   }
 
   return ApplyGeometricStage(datum, token, ctx);
+}
+
+std::string MisfitText(double degrees) {
+  std::string text = "lineation ";
+  AppendGeneral(text, RoundTo(degrees, 1));
+  text += " degrees off its plane";
+  return text;
 }
 
 }  // namespace orvane

@@ -28,7 +28,16 @@ class LineContext {
   // "# " + message + " [" + input line + "]".
   void ReportLineError(std::string_view message) { lineError_.assign(message); }
   const std::string& LineError() const { return lineError_; }
-  void ClearLineError() { lineError_.clear(); }
+  void ClearLineError() {
+    lineError_.clear();
+    misfitSine_ = 0;
+  }
+
+  // The sine of the angle between the current line's lineation and its plane as
+  // read; 0 when not measured (no plane or no lineation, or the run checks none).
+  void NoteMisfitSine(double sine) { misfitSine_ = sine; }
+  // That angle in degrees when it exceeds the run's MaxMisfit (0: never).
+  std::optional<double> MisfitAboveLimit();
 
   // The declination in degrees. Throws RunStopped naming the text when it is no number.
   double Declination();
@@ -40,6 +49,8 @@ class LineContext {
   ConversionOptions options_;
   NotifyUser notify_;
   std::string lineError_;
+  double misfitSine_ = 0;
+  std::optional<double> misfitSineFloor_;  // below it no angle is above the limit
   std::optional<double> declination_;
   std::optional<std::int64_t> untilting_;
 };
@@ -56,7 +67,17 @@ bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx);
 // sense (the bedding field when untilting). Sense rules, untilting, folding.
 bool ApplyGeometricStage(ZelmDataC& datum, std::string_view token, LineContext& ctx);
 
-// Replaces the datum's lineation by its orthogonal projection onto the datum's plane.
+// The angle in degrees between the datum's lineation and its plane: 0 for a
+// lineation in the plane, 90 for one along the normal. "120 30 45 20" -> about 10.1.
+double LineationMisfit(const ZelmDataC& datum);
+// Its sine, which is cheaper.
+double LineationMisfitSine(const ZelmDataC& datum);
+
+// "lineation 23.4 degrees off its plane": what the user is told about a misfit.
+std::string MisfitText(double degrees);
+
+// Replaces the datum's lineation by its orthogonal projection onto the datum's plane,
+// noting through ctx how far it lay off the plane when the run checks that.
 // False, with the error line "liniation data is perpendicular to surface data", when
 // the lineation is (nearly) perpendicular to the plane.
 bool ProjectLineationOntoPlane(ZelmDataC& datum, LineContext& ctx);

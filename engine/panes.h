@@ -17,6 +17,11 @@ class InputPane {
   virtual void MarkLineAsError(int i) = 0;
   // Line i becomes black and not bold.
   virtual void MarkLineAsNormal(int i) = 0;
+  // Why line i, just marked as an error, could not be read ("error in character data").
+  virtual void SetLineMessage(int /*i*/, std::string_view /*message*/) {}
+  // Line i converted, but its lineation lay `degrees` off its plane as measured: a
+  // tint behind the line, whose characters stay black and plain.
+  virtual void MarkLineAsMisfit(int /*i*/, double /*degrees*/) {}
 };
 
 // Lines of the output pane, 0-based.

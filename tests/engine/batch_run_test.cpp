@@ -17,12 +17,20 @@ class FakeInput : public InputPane {
   std::string LineAt(int i) const override { return lines_[i]; }
   void MarkLineAsError(int i) override { marks_[i] = 'E'; }
   void MarkLineAsNormal(int i) override { marks_[i] = 'n'; }
+  void SetLineMessage(int i, std::string_view message) override {
+    notes_.push_back(std::to_string(i) + ": " + std::string(message));
+  }
+  void MarkLineAsMisfit(int i, double degrees) override {
+    marks_[i] = 'M';
+    notes_.push_back(std::to_string(i) + ": " + MisfitText(degrees));
+  }
 
  private:
   std::vector<std::string> lines_;
 
  public:
-  std::string marks_;  // one letter per line: E error, n normal, ? untouched
+  std::string marks_;               // one letter per line: E error, n normal, M misfit, ? untouched
+  std::vector<std::string> notes_;  // messages and misfits, as the run told them
 };
 
 class FakeOutput : public OutputPane {
@@ -123,6 +131,68 @@ TEST(BatchRun, RunOverPanes) {
                               " 120 30  45 20 N # site",
                           }));
   EXPECT_EQ(input.marks_, "n???En");
+}
+
+TEST(BatchRun, MisfitOfLineationAndPlane) {
+  // Measured before the projection, reported above the run's limit, output unchanged.
+  struct Case {
+    const char* line;
+    double maxMisfit;
+    bool projection;
+    const char* misfit;  // MisfitText of the reported angle, or "" for none
+  };
+  const Case cases[] = {
+      {"90 30 90 30 N", 20, true, ""},   // down the dip: in the plane
+      {"120 30 45 20 N", 20, true, ""},  // 10.1 degrees off
+      {"120 30 45 20 N", 10, true, "lineation 10.1 degrees off its plane"},
+      {"90 40 270 20 N", 20, true, "lineation 60 degrees off its plane"},
+      {"90 40 270 20 N", 20, false, "lineation 60 degrees off its plane"},
+      {"0 90 0 10 N", 20, true, "lineation 80 degrees off its plane"},
+      {"90 40 270 20 N", 0, true, ""},     // 0: no check
+      {"90 40 270 20 N", 60.5, true, ""},  // above the limit only
+      {"90 40 270 20 X", 20, true, ""},    // an error line has none
+      {"N28E32S R70N N", 20, true, ""},    // a rake lies in its plane
+  };
+  for (const Case& c : cases) {
+    ConversionOptions o = Options();
+    o.ProjectionToSurface = c.projection;
+    o.MaxMisfit = c.maxMisfit;
+    BatchRun run(o, nullptr);
+    std::string out;
+    const LineResult r = run.ConvertInputLine(c.line, out);
+    EXPECT_EQ(r.misfit ? MisfitText(*r.misfit) : "", c.misfit) << c.line;
+    ConversionOptions unchecked = o;
+    unchecked.MaxMisfit = 0;
+    EXPECT_EQ(out, One(c.line, unchecked)) << c.line;
+  }
+  // Without a plane or a lineation there is nothing to compare.
+  std::string out;
+  for (const bool projection : {false, true}) {
+    ConversionOptions o = Options();
+    o.SurfaceData = false;
+    o.ProjectionToSurface = projection;
+    BatchRun noPlane(o, nullptr);
+    EXPECT_FALSE(noPlane.ConvertInputLine("270 20 N", out).misfit);
+  }
+  ConversionOptions o = Options();
+  o = Options();
+  o.LineationData = false;
+  BatchRun noLineation(o, nullptr);
+  EXPECT_FALSE(noLineation.ConvertInputLine("90 40 N", out).misfit);
+}
+
+TEST(BatchRun, RunCountsAndTellsThePaneWhy) {
+  FakeInput input({"90 40 270 20 N", "", "# note", "bad", "120 30 45 20 N", "120 30 45 20 X"});
+  FakeOutput output;
+  const RunCounts counts = ConvertAllLines(Options(), input, output, nullptr, nullptr);
+  EXPECT_EQ(counts.converted, 2);
+  EXPECT_EQ(counts.unreadable, 2);
+  EXPECT_EQ(counts.copied, 2);
+  EXPECT_EQ(counts.misfits, 1);
+  EXPECT_EQ(input.marks_, "M??EnE");
+  EXPECT_EQ(input.notes_,
+            (std::vector<std::string>{"0: lineation 60 degrees off its plane",
+                                      "3: error in surface data", "5: error in character data"}));
 }
 
 TEST(BatchRun, EmptyInputCompletes) {
