@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -30,6 +31,9 @@
 #include "dialogs.h"
 #include "format_open.h"
 #include "line_conversion.h"
+#include "line_notes.h"
+#include "long_task.h"
+#include "notation_help.h"
 #include "numbers.h"
 #include "pane_views.h"
 #include "settings_io.h"
@@ -48,6 +52,21 @@ QString& SettingsPathOverride() {
 }
 
 const QString kSaveFilter = QStringLiteral("Fault Data Text file(*.fdt);;all file(*.*)");
+
+const QString kOutOfDate = QStringLiteral(" (out of date)");
+
+// Holds a flag for as long as it lives.
+class FlagWhile {
+ public:
+  explicit FlagWhile(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
+  ~FlagWhile() { flag_ = before_; }
+  FlagWhile(const FlagWhile&) = delete;
+  FlagWhile& operator=(const FlagWhile&) = delete;
+
+ private:
+  bool& flag_;
+  bool before_;
+};
 
 }  // namespace
 
@@ -69,6 +88,9 @@ TForm1::TForm1(TForm2& options, TForm3& version) : options_(options), version_(v
   layout->addWidget(PageControl1, 1);
   setCentralWidget(central);
   BuildMenu();
+  BuildStatusBar();
+  AddToolTips();
+  WatchForChanges();
 }
 
 void TForm1::BuildColumn(QWidget* column) {
@@ -238,10 +260,28 @@ void TForm1::BuildMenu() {
   N1->setObjectName(QStringLiteral("N1"));
   Exit1 = File1->addAction(QStringLiteral("&Exit"));
   Exit1->setObjectName(QStringLiteral("Exit1"));
+
+  Run1 = menuBar()->addMenu(QStringLiteral("&Convert"));
+  Run1->setObjectName(QStringLiteral("Run1"));
+  Convert1 = Run1->addAction(QStringLiteral("&Convert"));
+  Convert1->setObjectName(QStringLiteral("Convert1"));
+  Convert1->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                          QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  Run1->addSeparator();
+  NextError1 = Run1->addAction(QStringLiteral("&Next error"));
+  NextError1->setObjectName(QStringLiteral("NextError1"));
+  NextError1->setShortcut(QKeySequence(Qt::Key_F8));
+  PreviousError1 = Run1->addAction(QStringLiteral("&Previous error"));
+  PreviousError1->setObjectName(QStringLiteral("PreviousError1"));
+  PreviousError1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
+
   Options1 = menuBar()->addAction(QStringLiteral("&Options"));
   Options1->setObjectName(QStringLiteral("Options1"));
   Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
+  FieldNotations1 = Help1->addAction(QStringLiteral("&Field notations"));
+  FieldNotations1->setObjectName(QStringLiteral("FieldNotations1"));
+  FieldNotations1->setShortcut(QKeySequence::HelpContents);
   Version1 = Help1->addAction(QStringLiteral("Version"));
   Version1->setObjectName(QStringLiteral("Version1"));
 
@@ -250,8 +290,47 @@ void TForm1::BuildMenu() {
   connect(ExportNet1, &QAction::triggered, this, &TForm1::ExportNet1Click);
   connect(ExportAs1, &QAction::triggered, this, &TForm1::ExportAs1Click);
   connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(Convert1, &QAction::triggered, this, &TForm1::Button2Click);
+  connect(NextError1, &QAction::triggered, this, &TForm1::NextError1Click);
+  connect(PreviousError1, &QAction::triggered, this, &TForm1::PreviousError1Click);
+  connect(FieldNotations1, &QAction::triggered, this, &TForm1::FieldNotations1Click);
   connect(Options1, &QAction::triggered, this, &TForm1::Options1Click);
   connect(Version1, &QAction::triggered, this, &TForm1::Version1Click);
+}
+
+void TForm1::BuildStatusBar() {
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StaleLabel1 = Named<QLabel>("StaleLabel1", StatusBar1);
+  StaleLabel1->setStyleSheet(QStringLiteral("color: #a00000"));
+  StaleLabel1->hide();
+  StatusBar1->addPermanentWidget(StaleLabel1);
+}
+
+void TForm1::AddToolTips() {
+  Button2->setToolTip(QStringLiteral("Convert the input into the Output page (F5 or Ctrl+Return)"));
+  Edit1->setToolTip(QStringLiteral(
+      "Magnetic declination in degrees, positive to the west (2, -3.5): subtracted from "
+      "every dip direction and trend"));
+  Edit2->setToolTip(QStringLiteral(
+      "Untilting: the percentage of the bedding dip by which plane and lineation are "
+      "rotated back about the bedding strike (0: as measured; 30-10 is 20). With "
+      "anything but 0, every line ends in its bedding"));
+  TrackBar1->setToolTip(Edit2->toolTip());
+  // The presets keep their short hints ("75%") from the markers' own tool tips.
+}
+
+void TForm1::WatchForChanges() {
+  connect(RichEdit1->document(), &QTextDocument::contentsChange, this, [this] {
+    if (marking_) return;
+    freshness_.InputEdited();
+    ShowFreshness();
+  });
+  connect(Edit1, &QLineEdit::textChanged, this, &TForm1::ShowFreshness);
+  connect(Edit2, &QLineEdit::textChanged, this, &TForm1::ShowFreshness);
+  new LineNoteTips(*RichEdit1);
+  RichEdit1->viewport()->installEventFilter(this);
+  RichEdit2->viewport()->installEventFilter(this);
 }
 
 orvane::ConversionOptions TForm1::Options() const {
@@ -268,18 +347,90 @@ void TForm1::NotifyUser(const std::string& text) {
 void TForm1::ConvertAllLines() {
   const orvane::ConversionOptions options = Options();
   bool completed = false;
-  {
+  RunCounts counts;
+  try {
+    LongTask task(this, QStringLiteral("Converting..."));
+    FlagWhile marking(marking_);
+    ClearLineNotes(*RichEdit1->document());
     RichEditInputPane input(*RichEdit1);
+    input.SetProgress([&task](int done, int total) { task.Progress(done, total); });
     PlainTextOutputPane output(*RichEdit2);
     // The panes show the lines written so far even when the run stops.
-    orvane::ConvertAllLines(
+    counts = orvane::ConvertAllLines(
         options, input, output, [this](const std::string& text) { NotifyUser(text); },
         [&completed] { completed = true; });
+  } catch (const RunStopped&) {
+    freshness_.RunStopped();
+    ShowStatus(QStringLiteral("Convert stopped at line %1")
+                   .arg(PaneLineCount(*RichEdit2->document()) + 1));
+    ShowFreshness();
+    throw;
   }
   if (completed) {
     SpeedButton1->setEnabled(true);
     Stereonet1->SetData(NetDataFromLines(OutputLines()));
+    freshness_.RunCompleted(options);
+    ShowStatus(RunStatusText(counts, options));
   }
+  ShowFreshness();
+}
+
+QString TForm1::StatusText() const {
+  return StatusBar1->currentMessage();
+}
+
+void TForm1::ShowStatus(const QString& text) {
+  StatusBar1->showMessage(text);
+}
+
+void TForm1::ShowFreshness() {
+  const QString changes = freshness_.ChangesSinceRun(Options());
+  const QString mark = changes.isEmpty() ? QString() : kOutOfDate;
+  PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("Output") + mark);
+  PageControl1->setTabText(PageControl1->indexOf(TabSheet3), QStringLiteral("Stereonet") + mark);
+  StaleLabel1->setText(QStringLiteral("Out of date: ") + changes);
+  StaleLabel1->setVisible(!changes.isEmpty());
+}
+
+void TForm1::ShowInputLine(int line) {
+  if (!SelectLine(*RichEdit1, line)) return;
+  PageControl1->setCurrentWidget(TabSheet1);
+  RichEdit1->setFocus();
+}
+
+void TForm1::ShowOutputLine(int line) {
+  if (!SelectLine(*RichEdit2, line)) return;
+  PageControl1->setCurrentWidget(TabSheet2);
+  RichEdit2->setFocus();
+}
+
+void TForm1::MoveToError(bool forward) {
+  // From the caret's line on (the line shown last is selected, with the caret in it).
+  const int here = RichEdit1->textCursor().blockNumber();
+  const int line = FindErrorLine(*RichEdit1->document(), here, forward);
+  if (line < 0) {
+    ShowStatus(QStringLiteral("No unreadable lines in the input"));
+    return;
+  }
+  ShowInputLine(line);
+  ShowStatus(QStringLiteral("Line %1: %2")
+                 .arg(line + 1)
+                 .arg(LineNoteText(RichEdit1->document()->findBlockByNumber(line))));
+}
+
+void TForm1::NextError1Click() {
+  MoveToError(true);
+}
+
+void TForm1::PreviousError1Click() {
+  MoveToError(false);
+}
+
+void TForm1::FieldNotations1Click() {
+  if (notationHelp_ == nullptr) notationHelp_ = new NotationHelp(this);
+  notationHelp_->show();
+  notationHelp_->raise();
+  notationHelp_->activateWindow();
 }
 
 void TForm1::Button2Click() {
@@ -331,6 +482,7 @@ void TForm1::Image5Click() {
 
 void TForm1::Options1Click() {
   options_.exec();
+  ShowFreshness();
 }
 
 void TForm1::Version1Click() {
@@ -342,6 +494,7 @@ void TForm1::Exit1Click() {
 }
 
 bool TForm1::LoadInputFile(const QString& path) {
+  LongTask task(this, QStringLiteral("Opening..."));
   // Files of other programs arrive translated into field-book lines.
   OpenedInput opened;
   QString error;
@@ -351,6 +504,9 @@ bool TForm1::LoadInputFile(const QString& path) {
   }
   ShowInput(opened.file, path);
   setWindowTitle(opened.caption);
+  const QString name = QFileInfo(path).fileName();
+  ShowStatus(opened.records.isEmpty() ? OpenStatusText(name, PaneLineCount(*RichEdit1->document()))
+                                      : QStringLiteral("Opened %1: %2").arg(name, opened.records));
   return true;
 }
 
@@ -364,20 +520,28 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
 }
 
 void TForm1::Open1Click() {
-  const auto name = AskFileName(this, {FileDialogKind::Open, OpenDialogFilter(), lastOpenName_});
+  const auto name =
+      AskFileName(this, {FileDialogKind::Open, OpenDialogFilter(), DialogStart(lastOpenName_)});
   if (!name) return;
   lastOpenName_ = *name;
+  RememberFolder(*name);
   LoadInputFile(QFileInfo(*name).absoluteFilePath());
 }
 
 void TForm1::Save1Click() {
   // The file is made before the dialog opens: what the pane holds now is saved.
-  const std::string bytes =
-      FaultFileBytes(Utf8Lines(OutputLines()), Options().RemoveComment, inputEncoding_);
+  const QStringList lines = OutputLines();
+  const bool removeComment = Options().RemoveComment;
+  const std::string bytes = FaultFileBytes(Utf8Lines(lines), removeComment, inputEncoding_);
+  const QString stale = freshness_.ChangesSinceRun(Options());
   const std::optional<QString> path = AskSavePath();
   if (!path) return;
   QString error;
-  if (!WriteWholeFile(*path, bytes, &error)) ShowError(this, error);
+  if (!WriteWholeFile(*path, bytes, &error)) {
+    ShowError(this, error);
+    return;
+  }
+  ShowStatus(SaveStatusText(CountSave(lines, removeComment), QFileInfo(*path).fileName(), stale));
 }
 
 QStringList TForm1::OutputLines() const {
@@ -391,9 +555,11 @@ QStringList TForm1::OutputLines() const {
 }
 
 std::optional<QString> TForm1::AskSavePath() {
-  const auto chosen = AskFileName(this, {FileDialogKind::Save, kSaveFilter, lastSaveName_});
+  const auto chosen =
+      AskFileName(this, {FileDialogKind::Save, kSaveFilter, DialogStart(lastSaveName_)});
   if (!chosen) return std::nullopt;
   lastSaveName_ = *chosen;
+  RememberFolder(*chosen);
   const QString path = FaultDataFileName(*chosen);
   // The dialog asked about the name as chosen; a completed name is asked about here.
   if (path != *chosen && QFileInfo::exists(path) &&
@@ -405,11 +571,12 @@ std::optional<QString> TForm1::AskSavePath() {
 }
 
 void TForm1::ExportNet1Click() {
-  const auto chosen =
-      AskFileName(this, {FileDialogKind::Save,
-                         QStringLiteral("SVG drawing (*.svg);;PNG image (*.png)"), lastNetName_});
+  const auto chosen = AskFileName(
+      this, {FileDialogKind::Save, QStringLiteral("SVG drawing (*.svg);;PNG image (*.png)"),
+             DialogStart(lastNetName_)});
   if (!chosen) return;
   lastNetName_ = *chosen;
+  RememberFolder(*chosen);
   QString path = *chosen;
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != QLatin1String("svg") && suffix != QLatin1String("png")) path += ".svg";
@@ -419,8 +586,43 @@ void TForm1::ExportNet1Click() {
 
 void TForm1::ExportAs1Click() {
   // Like Save, the lines are taken before the dialog opens.
-  ExportOutput(this, {OutputLines(), Options(), inputEncoding_, InputLocation(inputPath_)},
-               lastExport_);
+  lastExport_.name = DialogStart(lastExport_.name);
+  const std::optional<QString> written = ExportOutput(
+      this, {OutputLines(), Options(), inputEncoding_, InputLocation(inputPath_)}, lastExport_);
+  if (written) {
+    RememberFolder(*written);
+    ShowStatus(QStringLiteral("Exported to %1").arg(QFileInfo(*written).fileName()));
+  }
+}
+
+QString TForm1::DialogStart(const QString& lastName) const {
+  return lastName.isEmpty() ? lastFolder_ : lastName;
+}
+
+void TForm1::RememberFolder(const QString& chosen) {
+  lastFolder_ = QFileInfo(chosen).absolutePath();
+}
+
+void TForm1::RestoreWindowMemory(const WindowMemory& memory) {
+  if (!memory.folder.isEmpty()) lastFolder_ = memory.folder;
+  if (memory.geometry) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      screens.append(screen->availableGeometry());
+    }
+    if (const auto place = ReachablePlace(*memory.geometry, screens)) {
+      setGeometry(QRect(place->topLeft(), place->size().expandedTo(minimumSize())));
+    }
+  }
+  if (memory.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+WindowMemory TForm1::CurrentWindowMemory() const {
+  WindowMemory memory;
+  memory.maximized = isMaximized();
+  memory.geometry = memory.maximized ? normalGeometry() : geometry();
+  memory.folder = lastFolder_;
+  return memory;
 }
 
 void TForm1::SetSettingsPathForTesting(const QString& path) {
@@ -465,6 +667,25 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (shown_) PlacePresetMarkers();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A double click on a line also shows the same line of the other page, once the
+  // pane has taken the click itself.
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      (watched == RichEdit1->viewport() || watched == RichEdit2->viewport())) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (watched == RichEdit1->viewport()) {
+      const int line = RichEdit1->cursorForPosition(at).blockNumber();
+      QMetaObject::invokeMethod(
+          this, [this, line] { ShowOutputLine(line); }, Qt::QueuedConnection);
+    } else {
+      const int line = RichEdit2->cursorForPosition(at).blockNumber();
+      QMetaObject::invokeMethod(
+          this, [this, line] { ShowInputLine(line); }, Qt::QueuedConnection);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

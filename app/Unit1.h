@@ -10,7 +10,9 @@
 #include "conversion_options.h"
 #include "export_as.h"
 #include "file_text.h"
+#include "run_status.h"
 #include "stereonet_drawing.h"
+#include "window_memory.h"
 
 class QAction;
 class QLabel;
@@ -18,6 +20,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 class QTextEdit;
 class QToolButton;
@@ -29,6 +32,7 @@ namespace orvane::app {
 class ClickableImage;
 class TrackBar;
 class StereonetView;
+class NotationHelp;
 class TForm2;
 class TForm3;
 
@@ -41,6 +45,13 @@ class TForm3;
 // and a whole number of 1 or more typed into Edit2 moves the track bar (clamped to
 // 0..100, so a typed 150 reads 100 afterwards unless the bar already stood there).
 // The conversion reads Edit2's text, not the bar.
+//
+// Around that: a status bar that tells what a run, a save or an opening did, and
+// when the Output and Stereonet pages no longer match the input and settings (their
+// tabs then say "(out of date)"); the reason of each red input line, or the misfit
+// of a tinted one, on hover; a double click on a line shows the same line in the
+// other page; Next error and Previous error (F8, Shift+F8); Help, "Field notations".
+// The window reopens at the size and place it had when it was closed.
 class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
@@ -86,9 +97,16 @@ class TForm1 : public QMainWindow {
   QAction* ExportNet1;  // "Export stereonet..."
   QAction* N1;          // separator
   QAction* Exit1;
-  QAction* Options1;  // "&Options", acts at once
-  QMenu* Help1;       // "&Help"
+  QMenu* Run1;               // "&Convert"
+  QAction* Convert1;         // "&Convert": F5, Ctrl+Return
+  QAction* NextError1;       // "&Next error": F8
+  QAction* PreviousError1;   // "&Previous error": Shift+F8
+  QAction* Options1;         // "&Options", acts at once
+  QMenu* Help1;              // "&Help"
+  QAction* FieldNotations1;  // "&Field notations": F1
   QAction* Version1;
+  QStatusBar* StatusBar1;
+  QLabel* StaleLabel1;  // in the status bar: what changed since the last run
 
  public slots:
   void Button2Click();
@@ -108,6 +126,9 @@ class TForm1 : public QMainWindow {
   void Version1Click();
   void ExportNet1Click();
   void ExportAs1Click();
+  void NextError1Click();
+  void PreviousError1Click();
+  void FieldNotations1Click();
 
  public:
   // Replaces the input pane with the file's text, as Open and a drop do: caption
@@ -119,10 +140,22 @@ class TForm1 : public QMainWindow {
   // The settings file the window reads when shown and writes when closed.
   static void SetSettingsPathForTesting(const QString& path);
 
+  // The message of the status bar.
+  QString StatusText() const;
+  // Shows line `line` (0-based) of the Input or the Output page, selected.
+  void ShowInputLine(int line);
+  void ShowOutputLine(int line);
+
+  // The size, place and folder kept in ORV.ini: taken when the settings are
+  // loaded (a place off every screen is ignored), given when they are saved.
+  void RestoreWindowMemory(const WindowMemory& memory);
+  WindowMemory CurrentWindowMemory() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -135,9 +168,18 @@ class TForm1 : public QMainWindow {
   void PlacePresetMarkers();
   void NotifyUser(const std::string& text);
 
+  void BuildStatusBar();
+  void AddToolTips();
+  void WatchForChanges();
+
   void ShowInput(const DecodedFile& file, const QString& path);
+  void ShowStatus(const QString& text);
+  void ShowFreshness();
+  void MoveToError(bool forward);
   QStringList OutputLines() const;
   std::optional<QString> AskSavePath();
+  QString DialogStart(const QString& lastName) const;
+  void RememberFolder(const QString& chosen);
   QString SettingsPath() const;
 
   TForm2& options_;
@@ -150,6 +192,10 @@ class TForm1 : public QMainWindow {
   QString lastNetName_;
   QString inputPath_;        // the file the input was loaded from; empty when typed
   ExportChoice lastExport_;  // the name and format last exported
+  QString lastFolder_;       // where the last file dialog was answered
+  RunFreshness freshness_;
+  bool marking_ = false;  // the program, not the user, is changing the input's formats
+  NotationHelp* notationHelp_ = nullptr;
 };
 
 // The main window of the running program; created first at start-up.

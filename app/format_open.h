@@ -15,6 +15,7 @@ struct OpenedInput {
   DecodedFile file;  // the lines for the Input page, and the encoding Save writes in
   QString caption;   // the path, and for a translated file how many records it held:
                      // "/data/site.csv (4 records, Spreadsheet with a header row)"
+  QString records;   // for a translated file: "4 records, Spreadsheet with a header row"
 };
 
 // Reads the file at `path` and, when its name and first line say it is in another

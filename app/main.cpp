@@ -5,6 +5,7 @@
 #include <exception>
 #include <string_view>
 
+#include "command_line.h"
 #include "controls.h"
 #include "dialogs.h"
 #include "orvane_version.h"
@@ -13,9 +14,10 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: orvane [OPTIONS]\n"
+    "Usage: orvane [OPTIONS] [FILE]\n"
     "Converts fault-slip measurements from field books in a window; orvane-convert\n"
-    "does the same for files and scripts.\n"
+    "does the same for files and scripts. FILE, a field book or a file of another\n"
+    "program that File, Open reads, is opened at start.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n";
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(orvane::app::ApplicationIcon());
     orvane::app::ProgramWindows windows;
     windows.form1.show();
+    orvane::app::OpenFromCommandLine(windows.form1, QApplication::arguments().mid(1));
     QApplication::exec();
   } catch (const std::exception& error) {
     orvane::app::ShowError(nullptr, QString::fromUtf8(error.what()));

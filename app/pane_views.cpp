@@ -5,6 +5,9 @@
 #include <QTextEdit>
 #include <stdexcept>
 
+#include "line_conversion.h"
+#include "line_notes.h"
+
 namespace orvane::app {
 
 namespace {
@@ -13,7 +16,23 @@ QTextCharFormat MarkFormat(bool error) {
   QTextCharFormat format;
   format.setForeground(error ? QColor(255, 0, 0) : QColor(0, 0, 0));
   format.setFontWeight(error ? QFont::Bold : QFont::Normal);
+  if (!error) format.merge(NoTint());
   return format;
+}
+
+// Black (or the default colour), not bold, untinted: what MarkLineAsNormal makes.
+bool IsPlain(const QTextBlock& block) {
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextCharFormat format = it.fragment().charFormat();
+    if (format.fontWeight() != QFont::Normal || format.background().style() != Qt::NoBrush) {
+      return false;
+    }
+    if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+        format.foreground().color() != QColor(0, 0, 0)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string ToUtf8(const QString& text) {
@@ -59,7 +78,13 @@ QTextBlock RichEditInputPane::BlockAt(int i) const {
 }
 
 std::string RichEditInputPane::LineAt(int i) const {
+  constexpr int kProgressEvery = 1 << 15;
+  if (progress_ && i % kProgressEvery == 0 && i > 0) progress_(i, lineCount_);
   return ToUtf8(BlockAt(i).text());
+}
+
+void RichEditInputPane::SetProgress(std::function<void(int done, int total)> progress) {
+  progress_ = std::move(progress);
 }
 
 void RichEditInputPane::Mark(int i, const QTextCharFormat& format) {
@@ -81,8 +106,23 @@ void RichEditInputPane::MarkLineAsError(int i) {
 }
 
 void RichEditInputPane::MarkLineAsNormal(int i) {
+  const QTextBlock block = BlockAt(i);
+  ClearLineNote(block);
+  // A run over a text just opened or typed then touches its bad lines only.
+  if (IsPlain(block)) return;
   static const QTextCharFormat format = MarkFormat(false);
   Mark(i, format);
+}
+
+void RichEditInputPane::SetLineMessage(int i, std::string_view message) {
+  SetLineNote(BlockAt(i), LineNoteKind::Error, FromUtf8(message));
+}
+
+void RichEditInputPane::MarkLineAsMisfit(int i, double degrees) {
+  SetLineNote(BlockAt(i), LineNoteKind::Misfit, FromUtf8(MisfitText(degrees)));
+  static const QTextCharFormat format = MisfitTint();
+  Mark(i, format);
+  markedErrors_ = true;  // text typed next to it is not tinted
 }
 
 void RichEditInputPane::Finish() {

@@ -10,6 +10,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +40,21 @@ class RichEditInputPane : public orvane::InputPane {
   // All characters of line i become red (255, 0, 0) and bold. Text typed at the caret
   // after Finish() is black and plain again.
   void MarkLineAsError(int i) override;
-  // All characters of line i become black (0, 0, 0) and not bold.
+  // All characters of line i become black (0, 0, 0), not bold and untinted, and the
+  // line loses its note (line_notes.h).
   void MarkLineAsNormal(int i) override;
+  // Line i gets its message as its note.
+  void SetLineMessage(int i, std::string_view message) override;
+  // Line i is tinted (MisfitTint) and gets "lineation 23.4 degrees off its plane" as
+  // its note.
+  void MarkLineAsMisfit(int i, double degrees) override;
 
   // Ends the batch of marks. Called by the destructor; harmless twice.
   void Finish();
+
+  // Called now and then as the lines are read, with the number read so far and
+  // the number of lines, for a progress display.
+  void SetProgress(std::function<void(int done, int total)> progress);
 
  private:
   QTextBlock BlockAt(int i) const;
@@ -55,6 +66,7 @@ class RichEditInputPane : public orvane::InputPane {
   QTextCursor cursor_;
   bool inEditBlock_ = false;
   bool markedErrors_ = false;
+  std::function<void(int, int)> progress_;
   // The runs walk the lines in order: the last block found is the next one's start.
   mutable QTextBlock lastBlock_;
   mutable int lastIndex_ = -1;

@@ -17,6 +17,7 @@
 #include "file_text.h"
 #include "ini_file.h"
 #include "settings_file.h"
+#include "window_memory.h"
 
 namespace orvane::app {
 
@@ -153,6 +154,7 @@ void LoadSettings(TForm1& main, TForm2& options, const QString& path) {
     const ControlRef& control = *ControlOf(setting);
     Put(control.find(main, options), control.kind, ReadSetting(ini, setting));
   }
+  main.RestoreWindowMemory(ReadWindowMemory(ini));
 }
 
 void SaveSettings(const TForm1& main, const TForm2& options, const QString& path) {
@@ -161,6 +163,7 @@ void SaveSettings(const TForm1& main, const TForm2& options, const QString& path
     const ControlRef& control = *ControlOf(setting);
     WriteSetting(ini, setting, Take(control.find(main, options), control.kind));
   }
+  WriteWindowMemory(ini, main.CurrentWindowMemory());
   ini.Save(FilePath(path));
 }
 

@@ -20,10 +20,12 @@ QString SettingsFilePath();
 // Reads the settings in their fixed order and puts each into its control at once,
 // as a user's change would: the controls' handlers run where a value differs
 // (a "west" of "5.5W" shows "Input rotation angle"). A missing file, section or key
-// gives the default. Throws orvane::IniFileError when an existing file cannot be read.
+// gives the default. The main window then takes its size, place and folder from the
+// file (window_memory.h). Throws orvane::IniFileError when an existing file cannot be read.
 void LoadSettings(TForm1& main, TForm2& options, const QString& path);
 
-// Writes all eight settings, keeping everything else in the file as it was; the
+// Writes all eight settings and the main window's size, place and folder, keeping
+// everything else in the file as it was; the
 // file is replaced atomically. A declination holding line breaks is written
 // without them. Throws orvane::IniFileError naming the file.
 void SaveSettings(const TForm1& main, const TForm2& options, const QString& path);

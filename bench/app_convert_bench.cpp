@@ -1,38 +1,93 @@
-// Times Convert in the real window on 100,000 input lines, every tenth of them an
-// error line to be marked red and bold.
+// Times the window as a user sees it, each step through the painting of its result:
+// opening a field book of 100,000 lines (every tenth an error line), Convert, the
+// Stereonet page shown first and again, and a book of 1,000,000 lines opened and
+// converted. Set ORVANE_BENCH_BIG=0 to leave out the large book.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "dialogs.h"
 #include "program_windows.h"
 
+namespace {
+
+using orvane::app::TForm1;
+
+QByteArray FieldBook(int lines) {
+  QByteArray text;
+  text.reserve(lines * 28);
+  for (int i = 0; i < lines; ++i) {
+    text += (i % 10 == 9) ? QByteArray("120 x 45 20 N # bad\n")
+                          : QByteArray::number(i % 360) + " 30 45 20 N # site " +
+                                QByteArray::number(i) + "\n";
+  }
+  return text;
+}
+
+QString WriteBook(const QTemporaryDir& dir, int lines) {
+  const QString path = dir.filePath(QStringLiteral("book-%1.txt").arg(lines));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(FieldBook(lines)) < 0) std::exit(2);
+  return path;
+}
+
+// Seconds from the start of `step` until the window has painted what it changed.
+double Timed(TForm1& window, const std::function<void()>& step) {
+  QElapsedTimer timer;
+  timer.start();
+  step();
+  QApplication::processEvents();
+  window.repaint();
+  return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   orvane::app::SetMessageHook([](orvane::app::MessageKind, const QString&) {});
-  orvane::app::TForm1::SetSettingsPathForTesting(QStringLiteral("/nonexistent/ORV.ini"));
+  TForm1::SetSettingsPathForTesting(QStringLiteral("/nonexistent/ORV.ini"));
   orvane::app::ProgramWindows windows;
-  orvane::app::TForm1& form1 = windows.form1;
+  TForm1& form1 = windows.form1;
+  form1.resize(1000, 700);
   form1.show();
+  QApplication::processEvents();
 
-  QString text;
-  for (int i = 0; i < 100000; ++i) {
-    text += (i % 10 == 9) ? QStringLiteral("120 x 45 20 N # bad\n")
-                          : QStringLiteral("%1 30 45 20 N # site %2\n").arg(i % 360).arg(i);
+  QTemporaryDir dir;
+  const QString book = WriteBook(dir, 100000);
+  const double open = Timed(form1, [&] { form1.LoadInputFile(book); });
+  const double convert = Timed(form1, [&] { form1.Button2Click(); });
+  const double again = Timed(form1, [&] { form1.Button2Click(); });
+  const auto showNet = [&] {
+    form1.PageControl1->setCurrentWidget(form1.TabSheet1);
+    QApplication::processEvents();
+    return Timed(form1, [&] { form1.PageControl1->setCurrentWidget(form1.TabSheet3); });
+  };
+  const double netFirst = showNet();
+  const double netAgain = showNet();
+  std::printf(
+      "window, 100,000 lines: open %.3f s (goal 0.5), convert %.3f s, again %.3f s "
+      "(goal 1.0)\n",
+      open, convert, again);
+  std::printf(
+      "window, stereonet of 90,000 faults: first %.3f s, shown again %.3f s "
+      "(goal 0.2)\n",
+      netFirst, netAgain);
+
+  const char* big = std::getenv("ORVANE_BENCH_BIG");
+  if (big == nullptr || big[0] != '0') {
+    form1.PageControl1->setCurrentWidget(form1.TabSheet1);
+    const QString large = WriteBook(dir, 1000000);
+    const double openLarge = Timed(form1, [&] { form1.LoadInputFile(large); });
+    const double convertLarge = Timed(form1, [&] { form1.Button2Click(); });
+    std::printf("window, 1,000,000 lines: open %.3f s, convert %.3f s\n", openLarge, convertLarge);
   }
-  form1.RichEdit1->setPlainText(text);
-  QElapsedTimer timer;
-  timer.start();
-  form1.Button2Click();
-  QApplication::processEvents();
-  const double first = timer.nsecsElapsed() / 1e9;
-  timer.restart();
-  form1.Button2Click();  // a second run re-marks every line
-  QApplication::processEvents();
-  const double second = timer.nsecsElapsed() / 1e9;
-  std::printf("Convert of 100,000 lines in the window: %.3f s, again %.3f s (goal under 1.5 s)\n",
-              first, second);
   return 0;
 }

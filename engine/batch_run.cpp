@@ -169,6 +169,12 @@ void AppendErrorLine(std::string& out, std::string_view message, std::string_vie
   out.push_back(']');
 }
 
+bool IsErrorLine(std::string_view line) {
+  if (!line.starts_with("# ") || !line.ends_with(']')) return false;
+  const std::size_t open = line.find('[');
+  return open != std::string_view::npos && open >= 3 && line[open - 1] == ' ';
+}
+
 RunCounts ConvertAllLines(const ConversionOptions& options, InputPane& input, OutputPane& output,
                           const NotifyUser& notify, const std::function<void()>& completed) {
   output.Clear();

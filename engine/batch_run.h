@@ -63,6 +63,10 @@ class BatchRun {
 // Appends an error line: "# " + message + " [" + the whole input line + "]".
 void AppendErrorLine(std::string& out, std::string_view message, std::string_view inputLine);
 
+// True for a line of the error line's shape: "# ", a message without "[", " [",
+// anything, "]". A comment line that happens to have that shape counts too.
+bool IsErrorLine(std::string_view line);
+
 // Appends the output line of a converted datum: integer form " 120 30  45 20 N # c",
 // or one-decimal form " 45.4 7.3 123 5 N # c". Ends in " " + comment.
 void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,

@@ -24,70 +24,21 @@
 #include "VersionForm.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "program_fixture.h"
 #include "program_windows.h"
 #include "stereonet_view.h"
 
 using namespace orvane::app;
 
+using namespace orvane::app::testing;
+
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-// The three windows as the program creates them, with the boxes answered by the test.
-struct Program {
-  explicit Program(const QString& settings) {
-    TForm1::SetSettingsPathForTesting(settings);
-    SetMessageHook([this](MessageKind kind, const QString& text) {
-      (kind == MessageKind::Error ? errors : messages).append(text);
-    });
-    SetFileDialogHook([this](const FileDialogRequest& r) -> std::optional<QString> {
-      requests.append(r);
-      if (nextFileNames.isEmpty()) return std::nullopt;
-      return nextFileNames.takeFirst();
-    });
-    SetQuestionHook([this](const QString& text) {
-      questions.append(text);
-      return answer;
-    });
-    windows = std::make_unique<ProgramWindows>();
-    form1 = &windows->form1;
-    form2 = &windows->form2;
-    form3 = &windows->form3;
-    form1->show();
-  }
-  ~Program() {
-    form1->close();
-    windows.reset();
-    SetMessageHook({});
-    SetFileDialogHook({});
-    SetQuestionHook({});
-  }
-  void Type(const QString& input) { form1->RichEdit1->setPlainText(input); }
-  QString Output() const { return form1->RichEdit2->toPlainText(); }
-
-  std::unique_ptr<ProgramWindows> windows;
-  TForm1* form1;
-  TForm2* form2;
-  TForm3* form3;
-  QStringList messages, errors, questions, nextFileNames;
-  QList<FileDialogRequest> requests;
-  bool answer = true;
-};
-
-QTextCharFormat FormatOfLine(QTextEdit* edit, int line) {
-  const QTextBlock block = edit->document()->findBlockByNumber(line);
-  QTextCursor c(block);
-  c.setPosition(block.position() + 1);
-  return c.charFormat();
+// A saved settings file up to the window's own section, which follows the eight
+// settings in a file the program wrote itself.
+QByteArray EightSettings(const QByteArray& saved) {
+  const qsizetype window = saved.indexOf("[Window]\n");
+  return window < 0 ? saved : saved.left(window);
 }
 
 }  // namespace
@@ -243,7 +194,7 @@ class AppTest : public QObject {
       QVERIFY(p.form2->RadioButton3->isChecked());
       QVERIFY(p.form2->CheckBox1->isEnabled());
     }
-    QCOMPARE(ReadAll(Settings()),
+    QCOMPARE(EightSettings(ReadAll(Settings())),
              QByteArray("[correction]\nwest=0\n[bedding dip correction]\nratio=0\n[OutputForm]\n"
                         "int=1\ndouble=0\n[Options]\nprojection to the surface=1\n"
                         "liniation data=1\nsense data=1\nremove comment=1\n"));
@@ -316,7 +267,7 @@ class AppTest : public QObject {
       p.form1->close();
       QVERIFY(p.errors.isEmpty());
     }
-    QCOMPARE(ReadAll(Settings()),
+    QCOMPARE(EightSettings(ReadAll(Settings())),
              QByteArray("[correction]\nwest=5.5\n[bedding dip correction]\nratio=75\n[OutputForm]\n"
                         "int=1\ndouble=0\n[Options]\nprojection to the surface=1\n"
                         "liniation data=1\nsense data=0\nremove comment=1\n"));
@@ -471,7 +422,7 @@ class AppTest : public QObject {
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &drop);
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 R # quality 2; wall"));
-    QCOMPARE(w.windowTitle(), fpl + " (1 records, TectonicsFP fault file)");
+    QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
 
     // Numeric senses of unknown meaning: the reader's message, nothing changed.
     p.nextFileNames = {codes};
@@ -483,7 +434,7 @@ class AppTest : public QObject {
                  "differs between programs: choose apsg (1 normal, -1 reverse) or tectonicsfp "
                  "(1 reverse, 2 normal, 3 dextral, 4 sinistral)");
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 R # quality 2; wall"));
-    QCOMPARE(w.windowTitle(), fpl + " (1 records, TectonicsFP fault file)");
+    QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
   }
 
   void roundTripOfAWindowsFieldBook() {

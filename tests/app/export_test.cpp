@@ -14,66 +14,20 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "dialogs.h"
+#include "program_fixture.h"
 #include "program_windows.h"
 
 using namespace orvane::app;
+using namespace orvane::app::testing;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+// File, "Export as..." answered with `name` and the filter entry `filter`.
+void Export(Program& p, const QString& name, const QString& filter) {
+  p.nextFileNames << name;
+  p.nextFilters << filter;
+  p.form1->ExportAs1->trigger();
 }
-
-// The windows as the program makes them; each file dialog is answered with the
-// next name and filter entry, and every box is recorded.
-struct Program {
-  explicit Program(const QString& settings) {
-    TForm1::SetSettingsPathForTesting(settings);
-    SetMessageHook([this](MessageKind kind, const QString& text) {
-      (kind == MessageKind::Error ? errors : messages).append(text);
-    });
-    SetFileDialogHook([this](const FileDialogRequest& r) -> std::optional<QString> {
-      requests.append(r);
-      if (answers.isEmpty()) return std::nullopt;
-      const auto [name, filter] = answers.takeFirst();
-      if (r.chosenFilter && !filter.isEmpty()) *r.chosenFilter = filter;
-      return name;
-    });
-    SetQuestionHook([this](const QString& text) {
-      questions.append(text);
-      return answer;
-    });
-    windows = std::make_unique<ProgramWindows>();
-    form1 = &windows->form1;
-    form2 = &windows->form2;
-    form1->show();
-  }
-  ~Program() {
-    form1->close();
-    windows.reset();
-    SetMessageHook({});
-    SetFileDialogHook({});
-    SetQuestionHook({});
-  }
-  void Convert(const QString& input) {
-    form1->RichEdit1->setPlainText(input);
-    QTest::mouseClick(form1->Button2, Qt::LeftButton);
-  }
-  // File, "Export as..." answered with `name` and the filter entry `filter`.
-  void Export(const QString& name, const QString& filter) {
-    answers.append({name, filter});
-    form1->ExportAs1->trigger();
-  }
-
-  std::unique_ptr<ProgramWindows> windows;
-  TForm1* form1;
-  TForm2* form2;
-  QStringList messages, errors, questions;
-  QList<QPair<QString, QString>> answers;
-  QList<FileDialogRequest> requests;
-  bool answer = true;
-};
 
 const char kBook[] =
     "# Valle Scura\n120 30 45 20 N # site 1, quarry\n210/65 215/60 R\n35 50 N # site 6";
@@ -98,16 +52,16 @@ class ExportTest : public QObject {
     QCOMPARE(w.ExportAs1->text(), QString("Export as..."));
     p.form2->CheckBox1->setChecked(false);  // no projection: the numbers as typed
     p.Convert(kBook);
-    p.Export(Path("net"), kCsv);
+    Export(p, Path("net"), kCsv);
     QCOMPARE(p.requests.last().filter, kFdt + ";;" + kCsv + ";;" + kFpl + ";;" + kRgf);
     QCOMPARE(ReadAll(Path("net.csv")),
              QByteArray("dip_direction,dip,trend,plunge,sense,comment,line\r\n"
                         "120,30,45,20,N,\"site 1, quarry\",2\r\n"
                         "210,65,215,60,R,,3\r\n"));
-    p.Export(Path("net.fpl"), kFpl);
+    Export(p, Path("net.fpl"), kFpl);
     QCOMPARE(ReadAll(Path("net.fpl")), QByteArray("2,120,30,45,20,site 1, quarry\r\n"
                                                   "1,210,65,215,60\r\n"));
-    p.Export(Path("net"), kRgf);
+    Export(p, Path("net"), kRgf);
     QCOMPARE(ReadAll(Path("net.rgf")),
              QByteArray("DATA_ID\tDEPTH\tGROUP_CODE\tCOLOR_CODE\tLOCATION\tLOC_X\tLOC_Y\t"
                         "FORMATION\tDATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\t"
@@ -118,13 +72,14 @@ class ExportTest : public QObject {
                         "215.0\t60.0\tINVERSE\t\t\t\r\n"));
     // The fault data file is what Save writes, comment rule included.
     p.form2->CheckBox5->setChecked(false);
-    p.Export(Path("net"), kFdt);
-    p.answers.append({Path("saved"), QString()});
+    Export(p, Path("net"), kFdt);
+    p.nextFileNames << Path("saved");
+    p.nextFilters << QString();
     w.Save1Click();
     QCOMPARE(ReadAll(Path("net.fdt")), ReadAll(Path("saved.fdt")));
     QVERIFY(ReadAll(Path("net.fdt")).startsWith("# Valle Scura\r\n 120 30  45 20 N # site 1"));
     // And the comment rule reaches TectonicsFP's comment lines.
-    p.Export(Path("net"), kFpl);
+    Export(p, Path("net"), kFpl);
     QVERIFY(ReadAll(Path("net.fpl")).startsWith("; Valle Scura\r\n2,120,30,45,20"));
     QVERIFY(
         ReadAll(Path("net.fpl")).endsWith("\r\n; error in liniation data [35 50 N # site 6]\r\n"));
@@ -134,9 +89,9 @@ class ExportTest : public QObject {
   void choiceIsRememberedAndNamesCompleted() {
     Program p(Path("ORV.ini"));
     p.Convert(kBook);
-    p.Export(Path("first"), kRgf);
+    Export(p, Path("first"), kRgf);
     QCOMPARE(p.requests.last().selectedFilter, QString());  // the dialog's first entry
-    p.Export(Path("second.txt"), kCsv);
+    Export(p, Path("second.txt"), kCsv);
     QCOMPARE(p.requests.last().selectedFilter, kRgf);
     QCOMPARE(p.requests.last().suggestedName, Path("first"));
     QVERIFY(QFile::exists(Path("first.rgf")));
@@ -149,7 +104,7 @@ class ExportTest : public QObject {
     p.answer = false;
     QFile::remove(Path("first.csv"));
     QFile(Path("first.csv")).open(QIODevice::WriteOnly);
-    p.Export(Path("first"), kCsv);
+    Export(p, Path("first"), kCsv);
     QCOMPARE(p.questions, QStringList{"first.csv already exists.\nDo you want to replace it?"});
     QCOMPARE(ReadAll(Path("first.csv")), QByteArray());
     QVERIFY(p.errors.isEmpty());
@@ -165,10 +120,10 @@ class ExportTest : public QObject {
     QVERIFY(p.form1->LoadInputFile(Path("Valle Scura 3.txt")));
     p.form2->CheckBox1->setChecked(false);
     QTest::mouseClick(p.form1->Button2, Qt::LeftButton);
-    p.Export(Path("net"), kRgf);
+    Export(p, Path("net"), kRgf);
     QVERIFY(ReadAll(Path("net.rgf")).contains("\r\nL1\t\t\t\tValle Scura 3\t0.000000\t"));
     QVERIFY(ReadAll(Path("net.rgf")).endsWith("\tNORMAL\t\tCaf\xE9 12\xB0\t\r\n"));
-    p.Export(Path("net"), kCsv);
+    Export(p, Path("net"), kCsv);
     QCOMPARE(ReadAll(Path("net.csv")), QByteArray("dip_direction,dip,trend,plunge,sense,comment,"
                                                   "line\r\n120,30,45,20,N,Caf\xE9 12\xB0,1\r\n"));
   }
@@ -178,24 +133,24 @@ class ExportTest : public QObject {
     // TectonicsFP needs lineations.
     p.form2->CheckBox3->setChecked(false);
     p.Convert("120 30 N\n");
-    p.Export(Path("planes"), kFpl);
+    Export(p, Path("planes"), kFpl);
     QCOMPARE(p.errors, QStringList{"Cannot write \"" + Path("planes.fpl") +
                                    "\": a TectonicsFP fault file (fpl) needs a lineation on "
                                    "every line, and this run reads none (lineation data is off)"});
     QVERIFY(!QFile::exists(Path("planes.fpl")));
-    p.Export(Path("planes"), kCsv);  // the same run is fine as CSV
+    Export(p, Path("planes"), kCsv);  // the same run is fine as CSV
     QCOMPARE(ReadAll(Path("planes.csv")),
              QByteArray("dip_direction,dip,trend,plunge,sense,comment,line\r\n120,30,,,N,,1\r\n"));
     // A line edited by hand into something else.
     p.errors.clear();
     p.form1->RichEdit2->setPlainText(" 120 30 N \nlooks like nothing");
-    p.Export(Path("edited"), kCsv);
+    Export(p, Path("edited"), kCsv);
     QCOMPARE(p.errors, QStringList{"Cannot write \"" + Path("edited.csv") +
                                    "\": line 2 is not a converted line: looks like nothing"});
     QVERIFY(!QFile::exists(Path("edited.csv")));
     // A folder that does not exist.
     p.errors.clear();
-    p.Export(Path("no/such/folder/net"), kCsv);
+    Export(p, Path("no/such/folder/net"), kCsv);
     QCOMPARE(p.errors.size(), 1);
     QVERIFY2(p.errors[0].startsWith("Cannot write \"" + Path("no/such/folder/net.csv") + "\": "),
              qPrintable(p.errors[0]));

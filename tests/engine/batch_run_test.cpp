@@ -261,6 +261,18 @@ TEST(BatchRun, ResultCarriesTheErrorMessage) {
   EXPECT_EQ(out, "  # note");
 }
 
+TEST(BatchRun, ErrorLinesAreToldFromOtherLines) {
+  EXPECT_TRUE(IsErrorLine("# error in character data [120 30 45 20 X]"));
+  EXPECT_TRUE(IsErrorLine("# error in surface data [x [y] z]"));
+  EXPECT_TRUE(IsErrorLine("# line longer than 1048576 bytes []"));
+  EXPECT_FALSE(IsErrorLine("# site 3, quarry wall"));
+  EXPECT_FALSE(IsErrorLine("  # error in surface data [x]"));  // a kept comment line
+  EXPECT_FALSE(IsErrorLine("#error in surface data [x]"));
+  EXPECT_FALSE(IsErrorLine("# [x]"));
+  EXPECT_FALSE(IsErrorLine("# error in surface data [x] # more"));
+  EXPECT_FALSE(IsErrorLine(" 120 30  45 20 N # [x]"));
+}
+
 TEST(BatchRun, OverlongLineIsOneErrorLine) {
   BatchRun run(Options(), nullptr);
   std::string out = "a\n";

@@ -1,0 +1,149 @@
+#include "line_notes.h"
+
+#include <QHelpEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolTip>
+
+namespace orvane::app {
+
+namespace {
+
+class LineNote : public QTextBlockUserData {
+ public:
+  LineNote(LineNoteKind kind, QString text) : kind_(kind), text_(std::move(text)) {}
+  LineNoteKind Kind() const { return kind_; }
+  const QString& Text() const { return text_; }
+
+ private:
+  LineNoteKind kind_;
+  QString text_;
+};
+
+const LineNote* NoteOf(const QTextBlock& block) {
+  return block.isValid() ? static_cast<const LineNote*>(block.userData()) : nullptr;
+}
+
+bool HasTint(const QTextBlock& block) {
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    if (it.fragment().charFormat().background().style() != Qt::NoBrush) return true;
+  }
+  return false;
+}
+
+template <typename Pane>
+bool SelectLineIn(Pane& pane, int line) {
+  const QTextBlock block = pane.document()->findBlockByNumber(line);
+  if (line < 0 || !block.isValid()) return false;
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  pane.setTextCursor(cursor);
+  pane.ensureCursorVisible();
+  return true;
+}
+
+}  // namespace
+
+void SetLineNote(QTextBlock block, LineNoteKind kind, const QString& text) {
+  block.setUserData(new LineNote(kind, text));
+}
+
+void ClearLineNote(QTextBlock block) {
+  if (block.userData() != nullptr) block.setUserData(nullptr);
+}
+
+QString LineNoteText(const QTextBlock& block, LineNoteKind* kind) {
+  const LineNote* note = NoteOf(block);
+  if (note == nullptr) return {};
+  if (kind != nullptr) *kind = note->Kind();
+  return note->Text();
+}
+
+QTextCharFormat MisfitTint() {
+  QTextCharFormat format;
+  format.setBackground(QColor(255, 224, 150));
+  return format;
+}
+
+QTextCharFormat NoTint() {
+  QTextCharFormat format;
+  format.setBackground(Qt::NoBrush);
+  return format;
+}
+
+void ClearLineNotes(QTextDocument& document) {
+  QTextCursor cursor(&document);
+  bool editing = false;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const LineNote* note = NoteOf(block);
+    if (note == nullptr) continue;
+    if (note->Kind() == LineNoteKind::Misfit && HasTint(block)) {
+      if (!editing) {
+        cursor.beginEditBlock();  // one layout for all lines
+        editing = true;
+      }
+      cursor.setPosition(block.position());
+      cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+      cursor.mergeCharFormat(NoTint());
+    }
+    block.setUserData(nullptr);
+  }
+  if (editing) cursor.endEditBlock();
+}
+
+int FindErrorLine(const QTextDocument& document, int from, bool forward) {
+  const int count = document.blockCount();
+  if (count == 0) return -1;
+  const int step = forward ? 1 : -1;
+  int line = from;
+  for (int tried = 0; tried < count; ++tried) {
+    line += step;
+    if (line >= count) line = 0;
+    if (line < 0) line = count - 1;
+    LineNoteKind kind;
+    if (!LineNoteText(document.findBlockByNumber(line), &kind).isEmpty() &&
+        kind == LineNoteKind::Error) {
+      return line;
+    }
+  }
+  return -1;
+}
+
+bool SelectLine(QTextEdit& pane, int line) {
+  return SelectLineIn(pane, line);
+}
+
+bool SelectLine(QPlainTextEdit& pane, int line) {
+  return SelectLineIn(pane, line);
+}
+
+LineNoteTips::LineNoteTips(QTextEdit& pane) : QObject(&pane), pane_(pane) {
+  pane_.viewport()->installEventFilter(this);
+}
+
+QString LineNoteTips::NoteAt(const QPoint& viewportPoint) const {
+  const QTextCursor cursor = pane_.cursorForPosition(viewportPoint);
+  // Below the last line the nearest position is still on it: only the line's own
+  // height counts.
+  const QRect line = pane_.cursorRect(cursor);
+  if (viewportPoint.y() < line.top() || viewportPoint.y() > line.bottom()) return {};
+  return LineNoteText(cursor.block());
+}
+
+bool LineNoteTips::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pane_.viewport() && event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString note = NoteAt(help->pos());
+    if (note.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), note, pane_.viewport());
+    }
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orvane::app

@@ -1,0 +1,118 @@
+#include "run_status.h"
+
+#include "fault_file.h"
+
+namespace orvane::app {
+
+namespace {
+
+QString Plural(int count, const char* one, const char* many) {
+  return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+// "a", "a and b", "a, b and c".
+QString JoinedWithAnd(const QStringList& parts) {
+  if (parts.size() <= 1) return parts.join(QString());
+  return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+         parts.last();
+}
+
+// The switches a run reads ("Remove comment line" is read by Save only).
+bool SameSwitches(const ConversionOptions& a, const ConversionOptions& b) {
+  return a.SurfaceData == b.SurfaceData && a.LineationData == b.LineationData &&
+         a.SenseData == b.SenseData && a.ProjectionToSurface == b.ProjectionToSurface &&
+         a.OneDecimal == b.OneDecimal && a.MaxMisfit == b.MaxMisfit;
+}
+
+QString Degrees(double value) {
+  return QString::number(value, 'g', 15);
+}
+
+}  // namespace
+
+QString RunStatusText(const RunCounts& counts, const ConversionOptions& options) {
+  QString text = QStringLiteral("%1 converted, %2 unreadable, %3 copied")
+                     .arg(counts.converted)
+                     .arg(counts.unreadable)
+                     .arg(counts.copied);
+  const QString untilting = QString::fromStdString(options.UntiltingText);
+  text += QStringLiteral(" · declination %1°, untilting %2 %")
+              .arg(QString::fromStdString(options.DeclinationText),
+                   untilting.isEmpty() ? QStringLiteral("0") : untilting);
+  if (counts.misfits > 0) {
+    text += QStringLiteral(" · %1 off their planes by more than %2°")
+                .arg(Plural(static_cast<int>(counts.misfits), "lineation", "lineations"),
+                     Degrees(options.MaxMisfit));
+  }
+  return text;
+}
+
+SaveCounts CountSave(const QStringList& lines, bool removeComment) {
+  SaveCounts counts;
+  for (const QString& line : lines) {
+    const QByteArray bytes = line.toUtf8();
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!LeftOutOfFile(view, removeComment)) {
+      ++counts.written;
+    } else if (IsErrorLine(view)) {
+      ++counts.errorLinesLeftOut;
+    } else {
+      ++counts.commentLinesLeftOut;
+    }
+  }
+  return counts;
+}
+
+QString SaveStatusText(const SaveCounts& counts, const QString& fileName,
+                       const QString& staleBecause) {
+  QString text =
+      QStringLiteral("Saved %1 to %2").arg(Plural(counts.written, "line", "lines"), fileName);
+  QStringList leftOut;
+  if (counts.errorLinesLeftOut > 0) {
+    leftOut << Plural(counts.errorLinesLeftOut, "error line", "error lines");
+  }
+  if (counts.commentLinesLeftOut > 0) {
+    leftOut << Plural(counts.commentLinesLeftOut, "comment line", "comment lines");
+  }
+  if (!leftOut.isEmpty()) text += QStringLiteral(" (%1 left out)").arg(JoinedWithAnd(leftOut));
+  if (!staleBecause.isEmpty()) {
+    text += QStringLiteral("; the output was out of date: %1").arg(staleBecause);
+  }
+  return text;
+}
+
+QString OpenStatusText(const QString& fileName, int lines) {
+  return QStringLiteral("Opened %1: %2").arg(fileName, Plural(lines, "line", "lines"));
+}
+
+void RunFreshness::RunCompleted(const ConversionOptions& options) {
+  run_ = options;
+  ran_ = true;
+  inputEdited_ = false;
+  stopped_ = false;
+}
+
+void RunFreshness::RunStopped() {
+  ran_ = true;
+  stopped_ = true;
+}
+
+void RunFreshness::InputEdited() {
+  inputEdited_ = true;
+}
+
+QString RunFreshness::ChangesSinceRun(const ConversionOptions& now) const {
+  if (!ran_) return {};
+  if (stopped_) return QStringLiteral("the last Convert stopped before the end");
+  QStringList changed;
+  if (inputEdited_) changed << QStringLiteral("the input");
+  if (run_) {
+    if (run_->DeclinationText != now.DeclinationText) changed << QStringLiteral("the declination");
+    if (run_->UntiltingText != now.UntiltingText) changed << QStringLiteral("the untilting");
+    if (!SameSwitches(*run_, now)) changed << QStringLiteral("the options");
+  }
+  if (changed.isEmpty()) return {};
+  return JoinedWithAnd(changed) + QStringLiteral(" changed");
+}
+
+}  // namespace orvane::app

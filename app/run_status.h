@@ -1,0 +1,58 @@
+// What the status bar says about a run, a save and an opened file, and what has
+// changed since the last run (which makes the Output and Stereonet pages out of date).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "batch_run.h"
+#include "conversion_options.h"
+
+namespace orvane::app {
+
+// "48 converted, 2 unreadable, 5 copied · declination 2°, untilting 100 % · 3 lineations
+// off their planes by more than 20°"; the last part only when there are such lines.
+QString RunStatusText(const RunCounts& counts, const ConversionOptions& options);
+
+// What a save wrote, counted on the lines it was given.
+struct SaveCounts {
+  int written = 0;
+  int errorLinesLeftOut = 0;    // error lines (IsErrorLine) the comment rule left out
+  int commentLinesLeftOut = 0;  // other lines beginning with "#" that it left out
+};
+SaveCounts CountSave(const QStringList& lines, bool removeComment);
+
+// "Saved 48 lines to site.fdt (2 error lines left out)", the parenthesis naming what
+// was left out, if anything; `staleBecause` (what changed since Convert) adds
+// "; the output was out of date: the declination changed".
+QString SaveStatusText(const SaveCounts& counts, const QString& fileName,
+                       const QString& staleBecause);
+
+// "Opened site.txt: 120 lines".
+QString OpenStatusText(const QString& fileName, int lines);
+
+// Remembers what the last completed run read, and tells what has changed since:
+// the input text, the declination, the untilting, or an option the run reads.
+class RunFreshness {
+ public:
+  // A run has completed with these options on the current input.
+  void RunCompleted(const ConversionOptions& options);
+  // A run has stopped: the output is not the result of any complete run.
+  void RunStopped();
+  // The input text has changed.
+  void InputEdited();
+
+  // Empty when the Output and Stereonet pages show the result of the current input
+  // and settings (or when there has been no run); otherwise what changed, as in
+  // "the input and the declination changed".
+  QString ChangesSinceRun(const ConversionOptions& now) const;
+
+ private:
+  std::optional<ConversionOptions> run_;
+  bool ran_ = false;
+  bool inputEdited_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace orvane::app

@@ -1,0 +1,302 @@
+// What the main window tells and offers around a run, driven offscreen as a user
+// would: the status bar, the out-of-date tabs, the reason of a red line on hover,
+// double clicks between the pages, Next and Previous error, the shortcuts, the notation
+// help, misfit tints, the remembered size, place and folder, and a file named on the
+// command line.
+#include <QAction>
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolTip>
+#include <QtTest>
+
+#include "command_line.h"
+#include "controls.h"
+#include "line_notes.h"
+#include "notation_help.h"
+#include "program_fixture.h"
+
+using namespace orvane::app;
+using namespace orvane::app::testing;
+
+namespace {
+
+// Two converted lines (the second 60 degrees off its plane), an error line, a
+// comment and a blank line.
+const char kBook[] =
+    "# Valle Scura\n"
+    "120 30 45 20 N # site 1\n"
+    "90 40 270 20 N # site 2\n"
+    "35 50 N # site 6\n"
+    "\n";
+
+QString Tab(const TForm1& w, QWidget* page) {
+  return w.PageControl1->tabText(w.PageControl1->indexOf(page));
+}
+
+// The point of the viewport in the middle of the first characters of a line.
+QPoint PointOnLine(QTextEdit* pane, int line) {
+  QTextCursor c(pane->document()->findBlockByNumber(line));
+  c.movePosition(QTextCursor::Right);
+  return pane->cursorRect(c).center();
+}
+QPoint PointOnLine(QPlainTextEdit* pane, int line) {
+  QTextCursor c(pane->document()->findBlockByNumber(line));
+  c.movePosition(QTextCursor::Right);
+  return pane->cursorRect(c).center();
+}
+
+// What the mouse resting on a line of the input pane shows: the tool tip's text, or
+// "" when the line has nothing to say (and the pane shows no tip).
+QString HoverText(TForm1& w, int line) {
+  const QPoint at = PointOnLine(w.RichEdit1, line);
+  const QString note = w.findChild<LineNoteTips*>()->NoteAt(at);
+  QHelpEvent help(QEvent::ToolTip, at, w.RichEdit1->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(w.RichEdit1->viewport(), &help);
+  if (note.isEmpty()) return note;
+  return QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tip shown>");
+}
+
+// Options opened from the menu and closed with OK at once.
+void ChangeOptions(Program& p) {
+  QTimer::singleShot(0, p.form2, [&p] { p.form2->Button1Click(); });
+  p.form1->Options1Click();
+}
+
+int SelectedLine(const QTextCursor& c) {
+  return c.hasSelection() ? c.document()->findBlock(c.selectionStart()).blockNumber() : -1;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString Settings() const { return dir_.filePath("ORV.ini"); }
+
+ private slots:
+  void init() { QFile::remove(Settings()); }
+
+  void statusAfterConvertSaveAndOpen() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    w.Edit1->setText("2");
+    p.Convert(kBook);
+    QCOMPARE(w.StatusText(), QString("2 converted, 1 unreadable, 2 copied · declination 2°, "
+                                     "untilting 0 % · 1 lineation off their planes by more "
+                                     "than 20°"));
+    p.nextFileNames << dir_.filePath("site");
+    w.Save1->trigger();
+    QCOMPARE(w.StatusText(),
+             QString("Saved 3 lines to site.fdt (1 error line and 1 comment line left out)"));
+
+    WriteAll(dir_.filePath("book.txt"), "120 30 45 20 N\n210/65 215/60 R\n\n");
+    QVERIFY(w.LoadInputFile(dir_.filePath("book.txt")));
+    QCOMPARE(w.StatusText(), QString("Opened book.txt: 3 lines"));
+    WriteAll(dir_.filePath("site.csv"), "dd,dip,trend,plunge,sense\n120,30,45,20,N\n");
+    QVERIFY(w.LoadInputFile(dir_.filePath("site.csv")));
+    QVERIFY(w.StatusText().startsWith("Opened site.csv: 1 record, "));
+  }
+
+  void outOfDateUntilTheNextConvert() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    QCOMPARE(Tab(w, w.TabSheet2), QString("Output"));  // nothing converted yet
+    p.Convert(kBook);
+    QCOMPARE(Tab(w, w.TabSheet2), QString("Output"));
+    QVERIFY(!w.StaleLabel1->isVisibleTo(&w));
+
+    w.Edit1->setText("3");
+    QCOMPARE(Tab(w, w.TabSheet2), QString("Output (out of date)"));
+    QCOMPARE(Tab(w, w.TabSheet3), QString("Stereonet (out of date)"));
+    QCOMPARE(w.StaleLabel1->text(), QString("Out of date: the declination changed"));
+    w.Edit1->setText("0");  // back to what the run read
+    QCOMPARE(Tab(w, w.TabSheet2), QString("Output"));
+
+    QTextCursor c(w.RichEdit1->document());
+    c.insertText("210/65 215/60 R\n");
+    w.Image3Click();
+    p.form2->CheckBox1->setChecked(false);  // the projection: read by the run
+    ChangeOptions(p);
+    QCOMPARE(w.StaleLabel1->text(),
+             QString("Out of date: the input, the untilting and the options changed"));
+    p.form2->CheckBox1->setChecked(true);
+    p.form2->CheckBox5->setChecked(false);  // "Remove comment line" is Save's
+    ChangeOptions(p);
+    QCOMPARE(w.StaleLabel1->text(), QString("Out of date: the input and the untilting changed"));
+
+    p.nextFileNames << dir_.filePath("stale.fdt");
+    w.Save1->trigger();
+    QVERIFY(w.StatusText().endsWith(
+        "; the output was out of date: the input and the untilting changed"));
+
+    w.Button2Click();
+    QCOMPARE(Tab(w, w.TabSheet2), QString("Output"));
+    QCOMPARE(Tab(w, w.TabSheet3), QString("Stereonet"));
+    QVERIFY(!w.StaleLabel1->isVisibleTo(&w));
+
+    // A run that stops leaves both pages out of date.
+    w.Image1Click();
+    w.Edit1->setText("abc");
+    w.Button2Click();
+    QCOMPARE(p.errors, QStringList{"Declination \"abc\" is not a number"});
+    QCOMPARE(Tab(w, w.TabSheet2), QString("Output (out of date)"));
+    QCOMPARE(w.StatusText(), QString("Convert stopped at line 1"));
+  }
+
+  void hoverTellsWhyAndHowFarOff() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    p.Convert(kBook);
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    QCOMPARE(HoverText(w, 3), QString("error in liniation data"));
+    QCOMPARE(HoverText(w, 2), QString("lineation 60 degrees off its plane"));
+    QCOMPARE(HoverText(w, 1), QString());
+    // The misfit line is tinted; its characters stay black and plain.
+    const QTextCharFormat tinted = FormatOfLine(w.RichEdit1, 2);
+    QCOMPARE(tinted.background().color(), MisfitTint().background().color());
+    QCOMPARE(tinted.foreground().color(), QColor(0, 0, 0));
+    QCOMPARE(tinted.fontWeight(), int(QFont::Normal));
+    QCOMPARE(FormatOfLine(w.RichEdit1, 3).foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(FormatOfLine(w.RichEdit1, 1).background().style(), Qt::NoBrush);
+
+    // Corrected and converted again: no tint, no note.
+    w.RichEdit1->setPlainText("90 40 270 20 N\n");
+    w.Button2Click();
+    QCOMPARE(HoverText(w, 0), QString("lineation 60 degrees off its plane"));
+    w.RichEdit1->setPlainText("90 40 90 20 N\n");
+    w.Button2Click();
+    QCOMPARE(HoverText(w, 0), QString());
+  }
+
+  void doubleClickShowsTheSameLineOfTheOtherPage() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    p.Convert(kBook);
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
+    QTest::mouseDClick(w.RichEdit2->viewport(), Qt::LeftButton, {}, PointOnLine(w.RichEdit2, 3));
+    QTRY_COMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
+    QCOMPARE(SelectedLine(w.RichEdit1->textCursor()), 3);
+    QTest::mouseDClick(w.RichEdit1->viewport(), Qt::LeftButton, {}, PointOnLine(w.RichEdit1, 1));
+    QTRY_COMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
+    QCOMPARE(SelectedLine(w.RichEdit2->textCursor()), 1);
+  }
+
+  void nextAndPreviousErrorAndTheShortcuts() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));  // shortcuts act in the active window
+    w.RichEdit1->setPlainText("bad one\n120 30 45 20 N\nbad two\n# note\nbad three\n");
+    w.RichEdit1->setFocus();
+    QTest::keyClick(w.RichEdit1, Qt::Key_F5);
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
+    QCOMPARE(w.StatusText().left(33), QString("1 converted, 3 unreadable, 1 copi"));
+
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    w.RichEdit1->moveCursor(QTextCursor::Start);
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(SelectedLine(w.RichEdit1->textCursor()), 2);
+    QCOMPARE(w.StatusText(), QString("Line 3: error in surface data"));
+    QTest::keyClick(&w, Qt::Key_F8);
+    QCOMPARE(SelectedLine(w.RichEdit1->textCursor()), 4);
+    QTest::keyClick(&w, Qt::Key_F8);  // round the end
+    QCOMPARE(SelectedLine(w.RichEdit1->textCursor()), 0);
+    QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(SelectedLine(w.RichEdit1->textCursor()), 4);
+    QCOMPARE(w.NextError1->shortcut(), QKeySequence(Qt::Key_F8));
+    QCOMPARE(w.PreviousError1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+
+    // Ctrl+Return converts from within the input, where Return starts a new line.
+    w.RichEdit1->setPlainText("120 30 45 20 N");
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    w.RichEdit1->setFocus();
+    QTest::keyClick(w.RichEdit1, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 N"));
+    QCOMPARE(p.Output(), QString(" 120 30  50 11 N \n"));
+    QVERIFY(w.Button2->toolTip().contains("F5"));
+    QVERIFY(w.Button2->toolTip().contains("Ctrl+Return"));
+
+    w.RichEdit1->setPlainText("120 30 45 20 N\n");
+    w.Button2Click();
+    w.NextError1->trigger();
+    QCOMPARE(w.StatusText(), QString("No unreadable lines in the input"));
+  }
+
+  void notationHelpAndToolTips() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    w.FieldNotations1->trigger();
+    auto* help = w.findChild<NotationHelp*>("NotationHelp");
+    QVERIFY(help != nullptr);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QString("Field notations"));
+    const QString text = help->Text->toPlainText();
+    for (const char* example :
+         {"120 30", "N28E32S", "NS70W", "EW45N", "210/65", "45 20", "R70N", "P5S", "N40W03N",
+          "AN10W", "AS30W25", "215/60", "N10E30E", "90/30", "sinistral", "hanging wall"}) {
+      QVERIFY2(text.contains(QLatin1String(example)), example);
+    }
+    QVERIFY(w.Edit1->toolTip().contains("declination"));
+    QVERIFY(w.Edit2->toolTip().contains("bedding"));
+    QCOMPARE(w.Image5->toolTip(), QString("100%"));
+  }
+
+  void sizePlaceAndFolderAreRemembered() {
+    WriteAll(Settings(), "[Other]\nkeep=me\n");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect place(screen.left() + 30, screen.top() + 40, 520, 400);
+    {
+      Program p(Settings());
+      QCOMPARE(p.form1->size(), QSize(445, 351));  // the first start ever
+      p.form1->setGeometry(place);
+      p.nextFileNames << dir_.filePath("book.txt");
+      WriteAll(dir_.filePath("book.txt"), "120 30 45 20 N\n");
+      p.form1->Open1->trigger();
+    }
+    const QByteArray saved = ReadAll(Settings());
+    QVERIFY(saved.startsWith("[Other]\nkeep=me\n"));
+    QVERIFY(saved.contains("[Window]\n"));
+    {
+      Program p(Settings());
+      QCOMPARE(p.form1->geometry(), place);
+      p.form1->Save1->trigger();  // cancelled: the dialog starts in the folder
+      QCOMPARE(p.requests.last().suggestedName, QDir(dir_.path()).absolutePath());
+    }
+    // A place on no screen is not taken: the window opens centred at its first size.
+    QString moved = QString::fromLatin1(ReadAll(Settings()));
+    moved.replace(QRegularExpression("left=-?\\d+"), "left=-90000");
+    WriteAll(Settings(), moved.toLatin1());
+    Program p(Settings());
+    QCOMPARE(p.form1->size(), QSize(445, 351));
+    QVERIFY(screen.contains(p.form1->geometry().center()));
+  }
+
+  void fileNamedOnTheCommandLine() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    WriteAll(dir_.filePath("-odd name.txt"), "120 30 45 20 N\n");
+    OpenFromCommandLine(w, {"--", dir_.filePath("-odd name.txt")});
+    QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 N\n"));
+    QCOMPARE(w.windowTitle(), dir_.filePath("-odd name.txt"));
+    QVERIFY(p.messages.isEmpty());
+
+    OpenFromCommandLine(w, {"--frobnicate", dir_.filePath("-odd name.txt"), "b.txt"});
+    QCOMPARE(p.messages,
+             QStringList{"Orvane opens one field book given by name; left alone: --frobnicate, "
+                         "b.txt"});
+    OpenFromCommandLine(w, {dir_.filePath("missing.txt")});
+    QCOMPARE(p.errors.size(), 1);
+    QVERIFY(p.errors[0].contains("missing.txt"));
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
