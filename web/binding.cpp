@@ -296,6 +296,12 @@ ORVANE_EXPORT int orvane_str_to_int(const char* text, std::size_t size, std::int
   return 1;
 }
 
+// The untilting field's warning for text that is no whole number, in the result: the
+// message with which a run that cannot read the percentage stops.
+ORVANE_EXPORT void orvane_untilting_range_message() {
+  gResult = orvane::kUntiltingRangeMessage;
+}
+
 // The buffer of the calls below.
 ORVANE_EXPORT const char* orvane_result() {
   return gResult.data();

@@ -121,6 +121,12 @@
       }
     }
 
+    // The untilting field's warning for text that is no whole number ("input [0-100]").
+    untiltingRangeMessage() {
+      this.m._orvane_untilting_range_message();
+      return this.resultText();
+    }
+
     // The untilting field as a whole number, or null when it is none.
     strToInt(text) {
       const [ptr, size] = this.put(text);

@@ -148,7 +148,7 @@
       return;
     }
     // "30-10" is the difference form, and "-" starts a negative number: no warning.
-    say('untilting-warning', text === '' || text.includes('-') ? '' : 'input [0-100]');
+    say('untilting-warning', text === '' || text.includes('-') ? '' : engine.untiltingRangeMessage());
   }
 
   // Without lineations there is nothing to project: the switch greys out, keeping its tick.

@@ -4,16 +4,18 @@
 #include <charconv>
 #include <cmath>
 
+#include "angles.h"
 #include "elementary.h"
 #include "format_readers.h"
 #include "numbers.h"
 #include "text.h"
+#include "vector3.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr double kDegree = 3.141592653589793 / 180;
+constexpr double kDegree = kPi / 180;
 
 // Lower case without blanks, "_" and "-": "Right-Lateral" -> "rightlateral".
 std::string Folded(std::string_view word) {
@@ -40,9 +42,8 @@ void AppendFieldNumber(std::string& out, double value) {
 }
 
 double WrapDegrees(double azimuth) {
-  double r = std::fmod(azimuth, 360.0);
-  if (r < 0) r += 360;
-  return r >= 360 ? 0 : r;
+  const double r = WrapAzimuth(azimuth);
+  return r == 360 ? 0 : r;
 }
 
 std::optional<double> CompassAzimuth(std::string_view letters) {
@@ -86,13 +87,13 @@ std::optional<double> RakeFromStrike(double dipDirection, double dip, double tre
   const double a = dipDirection * kDegree;
   const double d = dip * kDegree;
   if (std::fabs(Sin(d)) < 1e-9) return std::nullopt;  // a horizontal plane has no strike
-  const double n[3] = {Sin(d) * Cos(a), Sin(d) * Sin(a), -Cos(d)};
+  const Vector3 n = {Sin(d) * Cos(a), Sin(d) * Sin(a), -Cos(d)};
   const double t = trend * kDegree;
   const double p = plunge * kDegree;
-  double l[3] = {Cos(p) * Cos(t), Cos(p) * Sin(t), Sin(p)};
+  Vector3 l = {Cos(p) * Cos(t), Cos(p) * Sin(t), Sin(p)};
   const double along = l[0] * n[0] + l[1] * n[1] + l[2] * n[2];
-  for (int i = 0; i < 3; ++i) l[i] -= along * n[i];
-  const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+  for (std::size_t i = 0; i < 3; ++i) l[i] -= along * n[i];
+  const double length = LengthOf(l);
   if (!(length > 1e-9)) return std::nullopt;
   // The strike direction dipDirection - 90 is (sin a, -cos a, 0).
   const double c = std::fabs(l[0] * Sin(a) - l[1] * Cos(a)) / length;
@@ -152,8 +153,8 @@ void BookLine::LineationFromRake(double dipDirection, double dip, double rake, d
   const double d = dip * kDegree;
   const double r = rake * kDegree;
   const double e = endAzimuth * kDegree;
-  const double v[3] = {Sin(r) * Cos(d) * Cos(a) + Cos(r) * Cos(e),
-                       Sin(r) * Cos(d) * Sin(a) + Cos(r) * Sin(e), Sin(r) * Sin(d)};
+  const Vector3 v = {Sin(r) * Cos(d) * Cos(a) + Cos(r) * Cos(e),
+                     Sin(r) * Cos(d) * Sin(a) + Cos(r) * Sin(e), Sin(r) * Sin(d)};
   const double trend = WrapDegrees(Atan2(v[1], v[0]) / kDegree);
   const double plunge = Asin(std::fmax(-1.0, std::fmin(1.0, v[2]))) / kDegree;
   lineationWithoutPlane_.clear();

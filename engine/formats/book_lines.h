@@ -16,7 +16,8 @@ struct ReaderOptions;
 // 120 -> "120", 45.5 -> "45.5", 1e-7 -> "0.0000001".
 void AppendFieldNumber(std::string& out, double value);
 
-// Wraps a computed azimuth into [0, 360): 390 -> 30, -90 -> 270.
+// Wraps a computed azimuth into [0, 360): 390 -> 30, -90 -> 270. The engine's
+// WrapAzimuth, but for the 360 that it keeps for a tiny negative azimuth: 0 here.
 double WrapDegrees(double azimuth);
 
 // The azimuth of one of the 16 compass points, case ignored: "N" 0, "NNE" 22.5,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The converter's files and streams: -o and --stereonet never damage what was
-# there, signals leave no temporary file, closed or full standard streams are
-# reported, a line over 1 MiB is one error line.
+# there, also when a write fails, signals leave no temporary file, closed or full
+# standard streams are reported, a line over 1 MiB is one error line, and a memory
+# limit never ends a run without a message.
 set -u
 convert=$(realpath "$1")
 generate=$(realpath "$2")
@@ -42,6 +43,41 @@ check "input is a folder: message" grep -qx "orvane-convert: cannot read 'folder
 "$convert" -o out --stereonet net.txt book.txt 2>err.txt
 check "stereonet cannot be written: exit 2" [ $? = 2 ]
 check "stereonet cannot be written: old file kept" untouched out.fdt
+
+# A write that fails midway (the disk full; here the file may not grow past 100 KiB,
+# SIGXFSZ ignored so that write() reports it): exit 2, the message names the file,
+# an existing file stays as it was and no file is created. The limit binds only the
+# converter: its messages go through a pipe to a shell outside it.
+limited() {  # the converter's arguments; prints its messages but line errors, then rc=N
+  (
+    trap '' XFSZ
+    ulimit -f 100
+    "$convert" "$@" 2>&1 >/dev/null
+    echo "rc=$?"
+  ) | grep -v ':[0-9][0-9]*: '
+}
+no_file() { [ ! -e "$1" ] && [ -z "$(ls | grep -F '.tmp-')" ]; }
+for target in out new; do
+  rm -f out.fdt new.fdt
+  [ $target = out ] && cp old.fdt out.fdt
+  messages=$(limited -o $target book.txt)
+  check "-o $target, write fails: exit 2" [ "${messages##*$'\n'}" = rc=2 ]
+  check "-o $target, write fails: message" \
+    grep -qx "orvane-convert: cannot write '$target.fdt': File too large" <<<"$messages"
+  if [ $target = out ]; then
+    check "-o out, write fails: old file kept" untouched out.fdt
+  else
+    check "-o new, write fails: no file" no_file new.fdt
+  fi
+done
+printf 'old net' >net.svg
+messages=$(limited --stereonet net.svg book.txt)
+check "stereonet write fails: exit 2" [ "${messages##*$'\n'}" = rc=2 ]
+check "stereonet write fails: message" \
+  grep -qx "orvane-convert: cannot write 'net.svg': File too large" <<<"$messages"
+check "stereonet write fails: old net kept" [ "$(cat net.svg)" = "old net" ]
+rm -f net.svg
+check "stereonet write fails: no temporary file" no_file net.svg
 
 # A signal during the run removes the temporary file and ends the program by it.
 for signal in TERM HUP INT; do
@@ -132,6 +168,28 @@ if [ -x /usr/bin/time ]; then
   check "NUL bytes: one line" [ "$(wc -l <zeros.out)" = 1 ]
   check "NUL bytes: peak memory ${rss} KiB under 64 MiB" [ "$rss" -lt 65536 ]
   rm -f zeros.bin zeros.out
+fi
+
+# Under a memory limit no input ends the converter without a message: a field book
+# without line ends stays within it, and a file read whole (a spreadsheet) that
+# cannot fit ends with exit 2 and a message. Sanitizers reserve more address space
+# than the limit allows, so their builds skip this.
+# shellcheck disable=SC2016
+if bash -c 'ulimit -v 1000000 && "$0" --version; exit $?' "$convert" >/dev/null 2>&1; then
+  messages=$( (
+    ulimit -v 1000000
+    head -c 300000000 /dev/zero | "$convert" 2>&1 >/dev/null
+    echo "rc=${PIPESTATUS[1]}"
+  ))
+  check "memory limit, NUL bytes: exit 1 ($messages)" \
+    [ "$messages" = "$(printf -- '-:1: line longer than 1048576 bytes\nrc=1')" ]
+  messages=$( (
+    ulimit -v 1000000
+    "$convert" --from csv /dev/zero 2>&1 >/dev/null
+    echo "rc=$?"
+  ))
+  check "memory limit, endless spreadsheet: exit 2 ($messages)" [ "${messages##*$'\n'}" = rc=2 ]
+  check "memory limit, endless spreadsheet: a message" grep -q '^orvane-convert: ' <<<"$messages"
 fi
 
 # A byte order mark is not part of the first line, and not written to the file.

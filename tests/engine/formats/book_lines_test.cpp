@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "angles.h"
 #include "format_readers.h"
 #include "numbers.h"
 #include "reader_test_support.h"
@@ -30,6 +31,18 @@ TEST(FieldNumber, PlainDecimalsThatReadBackBitForBit) {
     const std::string s = text(v);
     EXPECT_TRUE(IsNumber(s)) << s;
     EXPECT_EQ(StrToFloat(s), v) << s;
+  }
+}
+
+TEST(WrapDegrees, OneTurnBelow360) {
+  const struct {
+    double in, out;
+  } cases[] = {{390, 30}, {-90, 270},  {360, 0},   {-360, 0},  {725, 5},      {-0.5, 359.5},
+               {0, 0},    {-1e-20, 0}, {1e9, 280}, {-1e9, 80}, {359.5, 359.5}};
+  for (const auto& c : cases) EXPECT_EQ(WrapDegrees(c.in), c.out) << c.in;
+  // Everywhere else the engine's wrap, to the bit.
+  for (const double x : {-725.3, -0.1, 0.1, 359.99999999999994, 400.7, 1e5 + 0.3, -2e7 - 0.9}) {
+    EXPECT_EQ(WrapDegrees(x), WrapAzimuth(x)) << x;
   }
 }
 
