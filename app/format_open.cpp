@@ -34,11 +34,13 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, Opened
     for (const auto& line : book.lines) lines.append(QString::fromStdString(line));
     result->file.text = lines.join(QLatin1Char('\n'));
     result->file.encoding = file.encoding;
-    result->caption = QStringLiteral("%1 (%2 records, %3)")
-                          .arg(path)
-                          .arg(book.records)
-                          .arg(QString::fromUtf8(format.title.data(),
-                                                 static_cast<qsizetype>(format.title.size())));
+    result->caption =
+        QStringLiteral("%1 (%2 %3, %4)")
+            .arg(path)
+            .arg(book.records)
+            .arg(book.records == 1 ? QStringLiteral("record") : QStringLiteral("records"))
+            .arg(QString::fromUtf8(format.title.data(),
+                                   static_cast<qsizetype>(format.title.size())));
     return true;
   } catch (const ReaderStopped& stop) {
     QString where = QStringLiteral("\"%1\"").arg(path);

@@ -471,7 +471,7 @@ class AppTest : public QObject {
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &drop);
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 R # quality 2; wall"));
-    QCOMPARE(w.windowTitle(), fpl + " (1 records, TectonicsFP fault file)");
+    QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
 
     // Numeric senses of unknown meaning: the reader's message, nothing changed.
     p.nextFileNames = {codes};
@@ -483,7 +483,7 @@ class AppTest : public QObject {
                  "differs between programs: choose apsg (1 normal, -1 reverse) or tectonicsfp "
                  "(1 reverse, 2 normal, 3 dextral, 4 sinistral)");
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 R # quality 2; wall"));
-    QCOMPARE(w.windowTitle(), fpl + " (1 records, TectonicsFP fault file)");
+    QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
   }
 
   void roundTripOfAWindowsFieldBook() {
