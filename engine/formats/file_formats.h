@@ -1,5 +1,6 @@
-// The file formats the programs know, one row each. A format that is written has a
-// writer; a reader column sits beside it for the formats that are read.
+// The file formats the programs write, one row each. The formats read are in a table
+// of their own (InputFormats, format_readers.h), since the two differ in names ("text"
+// is read, "fdt" written), extensions (".cor" is only read) and dialog titles.
 //
 //   name  extension  written for
 //   fdt   .fdt       Orvane's own fault data file (the default)

@@ -236,9 +236,27 @@ async function main() {
       JSON.stringify(svgTitle(typedNet.bytes.toString('utf8'))) === '["Equal area","lower hemisphere","typed input","declination 2°","untilting 0 %"]',
       'the net of typed lines names "typed input"', `${typedNet.name} ${JSON.stringify(svgTitle(typedNet.bytes.toString('utf8')))}`);
 
-    // Open the field notes through the file input, set declination and untilting, convert.
+    // The field notes pasted over the typed lines, with a declination and an untilting:
+    // the output is orvane-convert's.
     const notesFile = path.join(examples, 'field-notes.txt');
     const notes = fs.readFileSync(notesFile, 'utf8');
+    await page.evaluate((text) => navigator.clipboard.writeText(text), notes);
+    await page.focus('#input');
+    await withControl(page, 'KeyA');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyV', { commands: ['Paste'] });
+    await page.keyboard.up('Control');
+    check((await editorText(page, '#input')) === notes, 'Ctrl+V pastes the field notes over the typed lines');
+    await replaceFieldText(page, '#declination', '3.5');
+    await replaceFieldText(page, '#untilting', '40');
+    await page.click('#convert');
+    let output = await editorText(page, '#output');
+    let expected = cliText(notesFile, ['--declination', '3.5', '--untilting', '40']);
+    check(output === expected && output.split('\n')[2].startsWith('# error in bedding dip data ['),
+      'pasted field notes, declination 3.5, untilting 40: the output is orvane-convert\'s, byte for byte',
+      firstDifference(output, expected));
+
+    // Open the field notes through the file input, set declination and untilting, convert.
     await (await page.$('#file-input')).uploadFile(notesFile);
     await page.waitForFunction(() => document.getElementById('input-file').textContent !== '');
     check((await editorText(page, '#input')) === notes, 'the opened file fills the input');
@@ -247,8 +265,8 @@ async function main() {
     await replaceFieldText(page, '#declination', '2');
     await replaceFieldText(page, '#untilting', '0');
     await page.click('#convert');
-    let output = await editorText(page, '#output');
-    let expected = cliText(notesFile, ['--declination', '2', '--untilting', '0']);
+    output = await editorText(page, '#output');
+    expected = cliText(notesFile, ['--declination', '2', '--untilting', '0']);
     check(output === expected, 'field notes, declination 2: the output is orvane-convert\'s, byte for byte',
       firstDifference(output, expected));
     const counts = await page.$eval('#counts', (el) => el.textContent);
@@ -282,7 +300,7 @@ async function main() {
 
     // The net of the run: drawn from the module's SVG, with its provenance.
     await page.$eval('#net-section', (el) => el.scrollIntoView());
-    await page.waitForFunction(() => document.getElementById('net').dataset.drawn === '2 equal-area', { timeout: 10000 });
+    await page.waitForFunction(() => document.getElementById('net').dataset.drawn === '3 equal-area', { timeout: 10000 });
     check((await page.$eval('#net', (el) => el.alt)) ===
       'Stereonet, equal area, lower hemisphere: 6 faults drawn, 4 lines left out', 'the net of the run is drawn');
     await page.evaluate(() => window.scrollTo(0, 0));
@@ -325,7 +343,7 @@ async function main() {
     check(JSON.stringify(svgTitle(svg)) === '["Equal area","lower hemisphere","field-notes.txt","declination 2°","untilting 0 %"]',
       'the title names projection, file, declination and untilting', JSON.stringify(svgTitle(svg)));
     await page.click('#net-equal-angle');
-    await page.waitForFunction(() => document.getElementById('net').dataset.drawn === '2 equal-angle', { timeout: 10000 });
+    await page.waitForFunction(() => document.getElementById('net').dataset.drawn === '3 equal-angle', { timeout: 10000 });
     check(!(await shown(page, '#net-stale')), 'the other projection redraws the net, which stays up to date');
     const png = await take(() => page.click('#export-png'), 30000);
     const pngSize = png.bytes.length > 24 ? [png.bytes.readUInt32BE(16), png.bytes.readUInt32BE(20)] : [];

@@ -165,6 +165,20 @@ TEST(CsvReader, QuotingCommentsAndLineCounts) {
   EXPECT_EQ(unreadable.error, "error in surface data");
 }
 
+// Every comment column there is, in the order comment, notes, remarks, id, station,
+// site, name, whatever the order of the sheet; the texts of comment, notes and remarks
+// as they are, the others after their column's name.
+TEST(CsvReader, CommentColumnsInTheirOrder) {
+  const Lines lines = Read(
+      "Name,Site,Station,ID,Remarks,Notes,Comment,dip_direction,dip,trend,plunge,sense\n"
+      "Ridge,S4,A,7,loose block,north wall,recheck,120,30,45,20,N\n"
+      "Ridge,,,8,,,,120,30,45,20,N\n");
+  EXPECT_EQ(lines[1],
+            "120 30 45 20 N # recheck; north wall; loose block; ID 7; Station A; Site S4; "
+            "Name Ridge");
+  EXPECT_EQ(lines[2], "120 30 45 20 N # ID 8; Name Ridge");
+}
+
 TEST(CsvReader, MissingAndBadCells) {
   const Lines lines = Read(
       "dip_direction,dip,trend,plunge,sense,id\n"
