@@ -59,13 +59,15 @@ struct RunOutput {
 };
 
 // Converts every line of `input` to one output line in `output`, in input order, and
-// reports each error line on `diagnostics` as "NAME:LINE: MESSAGE". The run stops
-// with kExitFailed at a setting it cannot read (the declination, the untilting
-// percentage; reported like an error line), or when reading or writing fails
-// ("orvane-convert: cannot read 'NAME': REASON"); the output then ends early.
-// Output and diagnostics are the same bytes however many threads run. A failure to
-// write diagnostics is ignored. Throws what the conversion itself throws
-// (std::bad_alloc).
+// reports each error line on `diagnostics` as "NAME:LINE: MESSAGE", and each converted
+// line whose lineation lay more than options.MaxMisfit degrees off its plane as
+// "NAME:LINE: warning: lineation 23.4 degrees off its plane" (a warning changes no
+// output and no status). The run stops with kExitFailed at a setting it cannot read
+// (the declination, the untilting percentage; reported like an error line), or when
+// reading or writing fails ("orvane-convert: cannot read 'NAME': REASON"); the output
+// then ends early. Output and diagnostics are the same bytes however many threads
+// run. A failure to write diagnostics is ignored. Throws what the conversion itself
+// throws (std::bad_alloc).
 RunResult ConvertRun(const RunSettings& settings, ByteSource& input, ByteSink& output,
                      ByteSink& diagnostics);
 

@@ -20,6 +20,7 @@
 #include "convert_run.h"
 #include "file_formats.h"
 #include "format_readers.h"
+#include "numbers.h"
 #include "orvane_version.h"
 #include "process_setup.h"
 #include "settings_file.h"
@@ -43,6 +44,8 @@ const char kUsage[] =
     "  --no-lineation       lines carry no lineation field\n"
     "  --no-sense           lines carry no sense letter\n"
     "  --no-projection      do not project the lineation onto its plane\n"
+    "  --max-misfit DEGREES warn of a lineation more than DEGREES off its plane\n"
+    "                       (default 20; 0 warns of none)\n"
     "  --decimal            write one decimal instead of integers\n"
     "  -o, --output FILE    write FILE instead of standard output, in the format that\n"
     "                       --to names, else the one its extension names (.csv, .fpl,\n"
@@ -97,6 +100,7 @@ struct CommandLine {
   bool noLineation = false;
   bool noSense = false;
   bool noProjection = false;
+  std::optional<double> maxMisfit;
   bool decimal = false;
   bool keepComments = false;
   std::string input = "-";
@@ -143,6 +147,7 @@ enum Option {
   kFrom,
   kSenseCodes,
   kShowInput,
+  kMaxMisfit,
 };
 
 // Parses argv; returns an exit status when the program should end at once.
@@ -154,6 +159,7 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       {"no-lineation", no_argument, nullptr, kNoLineation},
       {"no-sense", no_argument, nullptr, kNoSense},
       {"no-projection", no_argument, nullptr, kNoProjection},
+      {"max-misfit", required_argument, nullptr, kMaxMisfit},
       {"decimal", no_argument, nullptr, kDecimal},
       {"output", required_argument, nullptr, 'o'},
       {"keep-comments", no_argument, nullptr, kKeepComments},
@@ -196,6 +202,13 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
                             orvane::InputFormatNames());
         }
         cmd.from = optarg;
+        break;
+      case kMaxMisfit:
+        cmd.maxMisfit = orvane::StrToFloat(optarg);
+        if (!cmd.maxMisfit || !(*cmd.maxMisfit >= 0)) {
+          return UsageError(std::string("bad value '") + optarg +
+                            "' for --max-misfit: give a number of degrees, 0 or more");
+        }
         break;
       case kSenseCodes:
         if (std::strcmp(optarg, "apsg") == 0) {
@@ -243,6 +256,8 @@ std::optional<int> Options(const CommandLine& cmd, ConversionOptions& options) {
   if (cmd.noLineation) options.LineationData = false;
   if (cmd.noSense) options.SenseData = false;
   if (cmd.noProjection) options.ProjectionToSurface = false;
+  // Not one of the settings file's: the desktop program keeps no such limit.
+  if (cmd.maxMisfit) options.MaxMisfit = *cmd.maxMisfit;
   if (cmd.decimal) options.OneDecimal = true;
   if (cmd.keepComments) options.RemoveComment = false;
   return std::nullopt;

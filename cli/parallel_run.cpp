@@ -5,6 +5,7 @@
 
 #include "batch_run.h"
 #include "fault_file.h"
+#include "line_conversion.h"
 #include "run_stopped.h"
 #include "writers.h"
 
@@ -52,6 +53,7 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
   std::string& target = inPlace ? block.written[0] : made;
   if (inPlace) target.reserve(block.input.size() + block.input.size() / 2);
   auto overlong = block.overlong.begin();
+  std::string warning;  // reused from line to line
   for (std::size_t i = 0; i < block.LineCount(); ++i, ++lineNumber) {
     if (!inPlace) made.clear();
     const std::size_t lineStart = target.size();
@@ -73,6 +75,9 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
     if (result.outcome == LineOutcome::Error) {
       Diagnose(settings, lineNumber, result.message, block.diagnostics);
       ++block.errorLines;
+    } else if (result.misfit) {
+      warning.assign("warning: ").append(MisfitText(*result.misfit));
+      Diagnose(settings, lineNumber, warning, block.diagnostics);
     }
     if (settings.collectNet) {
       const auto fault =

@@ -37,7 +37,8 @@ struct LineBlock {
 
   // For each output, what its format writes for the lines, up to a stop.
   std::vector<std::string> written;
-  // "NAME:LINE: MESSAGE\n" for every error line, message shown and stop, in order.
+  // "NAME:LINE: MESSAGE\n" for every error line, message shown and stop, and
+  // "NAME:LINE: warning: MESSAGE\n" for every lineation off its plane, in order.
   std::string diagnostics;
   long errorLines = 0;
   bool stopped = false;  // a setting of the run could not be read: nothing after it

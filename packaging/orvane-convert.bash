@@ -27,7 +27,7 @@ _orvane_convert() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
   case $prev in
-    --declination | --untilting)
+    --declination | --untilting | --max-misfit)
       COMPREPLY=()
       return
       ;;
@@ -62,7 +62,7 @@ _orvane_convert() {
   esac
   if [[ $cur == -* ]]; then
     local options="--settings --declination --untilting --no-surface --no-lineation
-      --no-sense --no-projection --decimal -o --output --to --keep-comments
+      --no-sense --no-projection --max-misfit --decimal -o --output --to --keep-comments
       --location --stereonet --from --sense-codes --show-input -h --help --version"
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   else

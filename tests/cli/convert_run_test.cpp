@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_formats.h"
@@ -256,6 +257,79 @@ TEST(ConvertRun, NetCountsEveryLine) {
   EXPECT_EQ(odd.result.net.faults[0].sense, 'N');
   EXPECT_DOUBLE_EQ(odd.result.net.faults[0].plunge, 11.2);
   EXPECT_EQ(odd.result.net.leftOut, 2);
+}
+
+// A lineation off its plane is a warning, in input order with the error lines, across
+// blocks and threads; the output and the status stay as they are.
+TEST(ConvertRun, LineationOffItsPlaneIsAWarning) {
+  static const char* const kLines[] = {
+      "90 60 120 10 N # steep\n",  // 40.7 degrees off
+      "120 30 45 20 N\n",          // 10.1
+      "35 50 N\n",
+      "90 30 45 0 N\n",  // 20.7
+      "\n",
+      "210/65 215/60 R\n",  // 4.9
+      "90 60 270 30 N\n",   // along the normal: an error line
+      "N28E32S R70N N\n",   // a rake lies in its plane
+  };
+  constexpr int kCycles = 700;  // 5,600 lines: several blocks
+  std::string book;
+  for (int k = 0; k < kCycles; ++k) {
+    for (const char* line : kLines) book += line;
+  }
+  const char* const kError3 = "error in liniation data";
+  const char* const kError7 = "liniation data is perpendicular to surface data";
+  struct Case {
+    double maxMisfit;
+    std::vector<std::pair<int, const char*>> diagnostics;  // line of a cycle, message
+  };
+  const Case cases[] = {
+      {20,
+       {{1, "warning: lineation 40.7 degrees off its plane"},
+        {3, kError3},
+        {4, "warning: lineation 20.7 degrees off its plane"},
+        {7, kError7}}},
+      {5,
+       {{1, "warning: lineation 40.7 degrees off its plane"},
+        {2, "warning: lineation 10.1 degrees off its plane"},
+        {3, kError3},
+        {4, "warning: lineation 20.7 degrees off its plane"},
+        {7, kError7}}},
+      {0, {{3, kError3}, {7, kError7}}},
+  };
+  RunSettings silent = Settings(1);
+  silent.options.MaxMisfit = 0;
+  const std::string output = Convert(book, silent).output;
+  for (const Case& c : cases) {
+    std::string expected;
+    for (int k = 0; k < kCycles; ++k) {
+      for (const auto& [line, message] : c.diagnostics) {
+        expected += "in.txt:" + std::to_string(8 * k + line) + ": " + message + "\n";
+      }
+    }
+    for (const unsigned threads : {1u, 3u}) {
+      RunSettings s = Settings(threads);
+      s.options.MaxMisfit = c.maxMisfit;
+      const Outcome o = Convert(book, s, 4093);
+      EXPECT_TRUE(o.diagnostics == expected) << c.maxMisfit << " on " << threads << " threads";
+      EXPECT_TRUE(o.output == output) << c.maxMisfit << " on " << threads << " threads";
+      EXPECT_EQ(o.result.status, kExitLineErrors) << c.maxMisfit;
+    }
+  }
+  EXPECT_EQ(RunSettings().options.MaxMisfit, 20);
+  const Outcome warned = Convert("120 30 45 20 N\n90 60 120 10 N\n", Settings(2));
+  EXPECT_EQ(warned.diagnostics, "in.txt:2: warning: lineation 40.7 degrees off its plane\n");
+  EXPECT_EQ(warned.result.status, kExitConverted) << "a warning is no error";
+}
+
+TEST(ConvertRun, WarningOfTranslatedInputNamesItsSourceLine) {
+  const std::vector<long> sourceLines = {2, 4, 7};
+  RunSettings s = Settings(2);
+  s.sourceLines = &sourceLines;
+  const Outcome o = Convert("120 30 45 20 N\n90 60 120 10 N\n35 50 N\n", s);
+  EXPECT_EQ(o.diagnostics,
+            "in.txt:4: warning: lineation 40.7 degrees off its plane\n"
+            "in.txt:7: error in liniation data\n");
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "numbers.h"
 
 namespace orvane {
 namespace {
@@ -179,6 +183,36 @@ TEST(BatchRun, MisfitOfLineationAndPlane) {
   o.LineationData = false;
   BatchRun noLineation(o, nullptr);
   EXPECT_FALSE(noLineation.ConvertInputLine("90 40 N", out).misfit);
+}
+
+TEST(BatchRun, MisfitTextIsTheAngleInTenths) {
+  EXPECT_EQ(MisfitText(23.44), "lineation 23.4 degrees off its plane");
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},     {0.04, "0"},     {0.05, "0.1"},           {20.04, "20"},
+      {26, "26"},   {40.66, "40.7"}, {89.96, "90"},           {90, "90"},
+      {-0.01, "0"}, {-3.25, "-3.3"}, {1e12, "1000000000000"},
+  };
+  for (const auto& [degrees, text] : cases) {
+    EXPECT_EQ(MisfitText(degrees), std::string("lineation ") + text + " degrees off its plane")
+        << degrees;
+  }
+  // Every angle a line and a plane make, and the halves of tenths either side, reads
+  // as the general conversion of the rounded angle reads.
+  auto general = [](double degrees) {
+    std::string text = "lineation ";
+    AppendGeneral(text, RoundTo(degrees, 1));
+    return text + " degrees off its plane";
+  };
+  for (int k = 0; k <= 90000; ++k) {
+    const double degrees = k * 1e-3;
+    ASSERT_EQ(MisfitText(degrees), general(degrees)) << degrees;
+  }
+  for (int k = 0; k <= 900; ++k) {
+    const double half = k / 10.0 + 0.05;
+    for (const double degrees : {std::nextafter(half, 0.0), half, std::nextafter(half, 100.0)}) {
+      ASSERT_EQ(MisfitText(degrees), general(degrees)) << degrees;
+    }
+  }
 }
 
 TEST(BatchRun, RunCountsAndTellsThePaneWhy) {
