@@ -66,7 +66,7 @@ if [ -n "$app" ]; then
   got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" --version 2>&1)
   [ "$got" = "orvane (Orvane) $version" ] || bad "orvane --version printed '$got'"
   got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" --help 2>&1 | head -1)
-  [ "$got" = "Usage: orvane [OPTIONS]" ] || bad "orvane --help began with '$got'"
+  [ "$got" = "Usage: orvane [OPTIONS] [FILE]" ] || bad "orvane --help began with '$got'"
 fi
 
 [ $fail = 0 ] && echo "documentation covers every option"
