@@ -59,63 +59,102 @@ void AppendColumn(std::string& out, double value, bool azimuth) {
   AppendInteger(out, n);
 }
 
-}  // namespace
+// A sense text up to this long is written on the usual line's fast path.
+constexpr std::size_t kShortSense = 8;
+// The usual line's buffer holds four columns (a blank, two of padding, a sign and
+// 15 digits on the long path; the short path's memcpy writes at most 4 bytes past
+// the blank) and a short sense between blanks; the comment goes in where it fits.
+constexpr std::size_t kUsualLineBuffer = 160;
+static_assert(4 * (1 + 2 + 1 + 15) + 1 + kShortSense + 1 <= kUsualLineBuffer);
 
-void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,
-                      std::string_view comment) {
-  if (options.OneDecimal) {
+// The four (or two) values of the integer form's columns.
+int ColumnValues(const ZelmDataC& datum, bool lineation, double (&values)[4]) {
+  values[0] = datum.DipDirection;
+  values[1] = datum.Dip;
+  values[2] = datum.Trend;
+  values[3] = datum.Plunge;
+  return lineation ? 4 : 2;
+}
+
+void AppendOneDecimalColumns(std::string& out, const ZelmDataC& datum, bool lineation) {
+  out.push_back(' ');
+  AppendGeneral(out, RoundTo(datum.DipDirection, 1));
+  out.push_back(' ');
+  AppendGeneral(out, RoundTo(datum.Dip, 1));
+  if (lineation) {
     out.push_back(' ');
-    AppendGeneral(out, RoundTo(datum.DipDirection, 1));
+    AppendGeneral(out, RoundTo(datum.Trend, 1));
     out.push_back(' ');
-    AppendGeneral(out, RoundTo(datum.Dip, 1));
-    if (options.LineationData) {
-      out.push_back(' ');
-      AppendGeneral(out, RoundTo(datum.Trend, 1));
-      out.push_back(' ');
-      AppendGeneral(out, RoundTo(datum.Plunge, 1));
-    }
-  } else {
-    const double values[4] = {datum.DipDirection, datum.Dip, datum.Trend, datum.Plunge};
-    const int count = options.LineationData ? 4 : 2;
-    // The usual line, written into one buffer and appended in one go; absurdly wide
-    // values take the long way.
-    char buf[160];
-    char* p = buf;
-    bool shortPath = true;
-    for (int i = 0; i < count && shortPath; ++i) {
-      *p++ = ' ';
-      shortPath = WriteColumn(p, buf + sizeof buf, values[i], i % 2 == 0);
-    }
-    if (shortPath) {
-      if (options.SenseData && datum.Sense.size() <= 8) {
-        *p++ = ' ';
-        std::memcpy(p, datum.Sense.data(), datum.Sense.size());
-        p += datum.Sense.size();
-        *p++ = ' ';
-        if (comment.size() <= static_cast<std::size_t>(buf + sizeof buf - p)) {
-          if (!comment.empty()) std::memcpy(p, comment.data(), comment.size());
-          p += comment.size();
-          out.append(buf, p);
-          return;
-        }
-        out.append(buf, p);
-        out.append(comment);
-        return;
-      }
-      out.append(buf, p);
-    } else {
-      for (int i = 0; i < count; ++i) {
-        out.push_back(' ');
-        AppendColumn(out, values[i], i % 2 == 0);
-      }
-    }
+    AppendGeneral(out, RoundTo(datum.Plunge, 1));
   }
+}
+
+// The integer columns, each value however wide.
+void AppendIntegerColumns(std::string& out, const ZelmDataC& datum, bool lineation) {
+  double values[4];
+  const int count = ColumnValues(datum, lineation, values);
+  for (int i = 0; i < count; ++i) {
+    out.push_back(' ');
+    AppendColumn(out, values[i], i % 2 == 0);
+  }
+}
+
+// " N " (when the run reads senses) and the comment.
+void AppendSenseAndComment(std::string& out, const ZelmDataC& datum,
+                           const ConversionOptions& options, std::string_view comment) {
   if (options.SenseData) {
     out.push_back(' ');
     out.append(datum.Sense);
   }
   out.push_back(' ');
   out.append(comment);
+}
+
+// The usual integer line (values that fit the short columns' buffer) written into one
+// buffer and appended in one go. False, with nothing appended, for absurdly wide
+// values.
+bool AppendUsualIntegerLine(std::string& out, const ZelmDataC& datum,
+                            const ConversionOptions& options, std::string_view comment) {
+  double values[4];
+  const int count = ColumnValues(datum, options.LineationData, values);
+  char buf[kUsualLineBuffer];
+  char* p = buf;
+  for (int i = 0; i < count; ++i) {
+    *p++ = ' ';
+    if (!WriteColumn(p, buf + sizeof buf, values[i], i % 2 == 0)) return false;
+  }
+  if (!options.SenseData || datum.Sense.size() > kShortSense) {
+    out.append(buf, p);
+    AppendSenseAndComment(out, datum, options, comment);
+    return true;
+  }
+  *p++ = ' ';
+  std::memcpy(p, datum.Sense.data(), datum.Sense.size());
+  p += datum.Sense.size();
+  *p++ = ' ';
+  if (comment.size() <= static_cast<std::size_t>(buf + sizeof buf - p)) {
+    if (!comment.empty()) std::memcpy(p, comment.data(), comment.size());
+    p += comment.size();
+    out.append(buf, p);
+    return true;
+  }
+  out.append(buf, p);
+  out.append(comment);
+  return true;
+}
+
+}  // namespace
+
+void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,
+                      std::string_view comment) {
+  if (options.OneDecimal) {
+    AppendOneDecimalColumns(out, datum, options.LineationData);
+  } else if (AppendUsualIntegerLine(out, datum, options, comment)) {
+    return;
+  } else {
+    AppendIntegerColumns(out, datum, options.LineationData);
+  }
+  AppendSenseAndComment(out, datum, options, comment);
 }
 
 BatchRun::BatchRun(const ConversionOptions& options, NotifyUser notify)
