@@ -1,13 +1,16 @@
 // Times Convert in the real window on 100,000 input lines, every tenth of them an
-// error line to be marked red and bold.
+// error line to be marked red and bold, and the Stereonet page of that run: shown
+// first (the drawing is made) and shown again (the drawing is reused).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <cstdio>
 
 #include "dialogs.h"
 #include "program_windows.h"
+#include "stereonet_view.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -34,5 +37,20 @@ int main(int argc, char** argv) {
   const double second = timer.nsecsElapsed() / 1e9;
   std::printf("Convert of 100,000 lines in the window: %.3f s, again %.3f s (goal under 1.5 s)\n",
               first, second);
+
+  // The page as the user switches to it, until it is painted.
+  const auto show = [&form1, &timer](QWidget* page) {
+    timer.restart();
+    form1.PageControl1->setCurrentWidget(page);
+    QApplication::processEvents();
+    return timer.nsecsElapsed() / 1e9;
+  };
+  const double drawn = show(form1.TabSheet3);
+  show(form1.TabSheet2);
+  const double again = show(form1.TabSheet3);
+  std::printf(
+      "Stereonet page of %zu faults: first shown %.3f s, shown again %.3f s "
+      "(goal under 0.2 s); %d drawing(s) made\n",
+      form1.Stereonet1->Data().faults.size(), drawn, again, form1.Stereonet1->DrawingsMade());
   return 0;
 }
