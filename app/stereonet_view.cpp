@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -23,6 +22,10 @@ namespace {
 // (about 0.1 s on a slow machine), so the busy cursor shows while it is made, and
 // while the page is resized the last drawing stands in until resizing pauses.
 constexpr std::size_t kSlowFaults = 5000;
+
+// Room right of the drawing, whose texts end at its edge, so that they keep off the
+// page's frame.
+constexpr int kRightMargin = 8;
 
 // How near, in pixels, the mouse must be to a point or a circle to find its fault.
 constexpr double kHitTolerance = 4;
@@ -51,7 +54,6 @@ StereonetView::StereonetView(QWidget* parent) : QWidget(parent) {
   controls_ = Named<QWidget>("Projection1", this);
   auto* row = new QHBoxLayout(controls_);
   row->setContentsMargins(8, 4, 8, 0);
-  row->addWidget(new QLabel(QStringLiteral("Projection:"), controls_));
   equalArea_ = Named<QRadioButton>("EqualArea1", QStringLiteral("Equal area"), controls_);
   equalAngle_ = Named<QRadioButton>("EqualAngle1", QStringLiteral("Equal angle"), controls_);
   equalArea_->setToolTip(QStringLiteral("Schmidt net: areas are kept, as for counting densities"));
@@ -117,7 +119,7 @@ NetStyle StereonetView::Style() const {
 }
 
 QRect StereonetView::NetRect() const {
-  return rect().adjusted(0, controls_->height(), 0, 0);
+  return rect().adjusted(0, controls_->height(), -kRightMargin, 0);
 }
 
 void StereonetView::Changed() {
@@ -154,6 +156,8 @@ void StereonetView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect area = NetRect();
   painter.fillRect(QRect(0, 0, width(), area.top()), Qt::white);
+  painter.fillRect(QRect(area.right() + 1, area.top(), width() - area.right() - 1, area.height()),
+                   Qt::white);
   const qreal ratio = devicePixelRatioF();
   const bool sameSize = drawnArea_ == area && drawing_.devicePixelRatio() == ratio;
   if (!drawingCurrent_ || !sameSize) {
@@ -161,6 +165,7 @@ void StereonetView::paintEvent(QPaintEvent*) {
     if (drawingCurrent_ && SlowToDraw() && !resizeSettled_) {
       resizeTimer_.start();
       painter.fillRect(area, Qt::white);
+      painter.setClipRect(area);
       painter.drawImage(area.topLeft(), drawing_);
       return;
     }

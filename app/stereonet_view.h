@@ -44,7 +44,8 @@ class StereonetView : public QWidget {
   // Everything the page draws besides the data, for an export that matches the page.
   NetStyle Style() const;
 
-  // Where the net is drawn: the page below the projection control.
+  // Where the net is drawn: the page below the projection control, but for a margin
+  // on the right.
   QRect NetRect() const;
   // The output line (0-based) of the fault drawn at `pos` in the page, or nothing.
   std::optional<int> OutputLineAt(QPoint pos) const;
