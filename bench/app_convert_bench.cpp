@@ -38,7 +38,10 @@ int main(int argc, char** argv) {
   std::printf("Convert of 100,000 lines in the window: %.3f s, again %.3f s (goal under 1.5 s)\n",
               first, second);
 
-  // The page as the user switches to it, until it is painted.
+  // The page as the user switches to it, until it is painted, in a window of a
+  // common size.
+  form1.resize(1200, 800);
+  QApplication::processEvents();
   const auto show = [&form1, &timer](QWidget* page) {
     timer.restart();
     form1.PageControl1->setCurrentWidget(page);
