@@ -19,8 +19,8 @@ namespace orvane::app {
 namespace {
 
 // Beyond this many faults a drawing takes longer than a user waits without a sign
-// (about 0.1 s on a slow machine), so the busy cursor shows while it is made, and
-// while the page is resized the last drawing stands in until resizing pauses.
+// (10,000 take a quarter of a second), so the busy cursor shows while it is made,
+// and while the page is resized the last drawing stands in until resizing pauses.
 constexpr std::size_t kSlowFaults = 5000;
 
 // Room right of the drawing, whose texts end at its edge, so that they keep off the
@@ -29,6 +29,22 @@ constexpr int kRightMargin = 8;
 
 // How near, in pixels, the mouse must be to a point or a circle to find its fault.
 constexpr double kHitTolerance = 4;
+
+// The busy cursor for the life of the object, when asked for.
+class BusyCursor {
+ public:
+  explicit BusyCursor(bool busy) : busy_(busy) {
+    if (busy_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyCursor() {
+    if (busy_) QGuiApplication::restoreOverrideCursor();
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool busy_;
+};
 
 std::string Utf8(const QString& text) {
   return text.toUtf8().toStdString();
@@ -133,8 +149,7 @@ bool StereonetView::SlowToDraw() const {
 }
 
 void StereonetView::MakeDrawing(const QRect& area, qreal ratio) {
-  const bool busy = SlowToDraw();
-  if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const BusyCursor busy(SlowToDraw());
   QImage image(std::max(1, static_cast<int>(std::ceil(area.width() * ratio))),
                std::max(1, static_cast<int>(std::ceil(area.height() * ratio))),
                QImage::Format_ARGB32_Premultiplied);
@@ -149,7 +164,6 @@ void StereonetView::MakeDrawing(const QRect& area, qreal ratio) {
   drawingCurrent_ = true;
   hits_.reset();
   ++drawingsMade_;
-  if (busy) QGuiApplication::restoreOverrideCursor();
 }
 
 void StereonetView::paintEvent(QPaintEvent*) {
