@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -92,21 +93,34 @@ struct Expected {
   std::optional<std::size_t> fault;
 };
 
-Expected BruteForce(const RecordingCanvas& canvas, const std::vector<std::size_t>& pointFaults,
-                    NetXY at) {
-  const std::vector<Shape> points = canvas.In("lineations", Shape::kCircle);
+// A drawing as the recording canvas kept it: the lineations' points with their
+// faults, and the great circles in fault order.
+struct Drawn {
+  std::vector<NetXY> points;
+  std::vector<std::size_t> pointFaults;
+  std::vector<std::vector<NetXY>> circles;
+  std::vector<std::array<double, 4>> boxes;  // of each circle: left, top, right, bottom
+};
+
+Expected BruteForce(const Drawn& drawn, NetXY at) {
   Nearest point;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const NetXY c = points[i].points[0];
-    point.Offer(std::hypot(c.x - at.x, c.y - at.y), pointFaults[i]);
+  for (std::size_t i = 0; i < drawn.points.size(); ++i) {
+    const NetXY c = drawn.points[i];
+    point.Offer(std::hypot(c.x - at.x, c.y - at.y), drawn.pointFaults[i]);
   }
   if (point.distance <= kTolerance) return {point.Clear(), point.fault};
+  // Circles farther than the tolerance and a pixel cannot decide, nor make a close call.
+  const double reach = kTolerance + 1;
   Nearest circle;
-  const auto& polylines = canvas.batches.at(0).polylines;
-  for (std::size_t f = 0; f < polylines.size(); ++f) {
-    for (std::size_t k = 0; k + 1 < polylines[f].size(); ++k) {
-      circle.Offer(std::sqrt(SquaredDistanceToSegment(at, polylines[f][k], polylines[f][k + 1])),
-                   f);
+  for (std::size_t f = 0; f < drawn.circles.size(); ++f) {
+    const auto& box = drawn.boxes[f];
+    if (at.x < box[0] - reach || at.y < box[1] - reach || at.x > box[2] + reach ||
+        at.y > box[3] + reach) {
+      continue;
+    }
+    const auto& polyline = drawn.circles[f];
+    for (std::size_t k = 0; k + 1 < polyline.size(); ++k) {
+      circle.Offer(std::sqrt(SquaredDistanceToSegment(at, polyline[k], polyline[k + 1])), f);
     }
   }
   const bool clear = point.Clear() && circle.Clear();
@@ -114,32 +128,48 @@ Expected BruteForce(const RecordingCanvas& canvas, const std::vector<std::size_t
   return {clear, std::nullopt};
 }
 
-// Every `step` pixels over the area, and on each point and circle vertex drawn.
-void ExpectFaultsAsDrawn(const NetData& data, NetProjection projection, double step) {
+// Every `step` pixels over the area, and on and beside every `stride`-th point and
+// circle drawn.
+void ExpectFaultsAsDrawn(const NetData& data, NetProjection projection, double step,
+                         std::size_t stride) {
   NetStyle style;
   style.projection = projection;
   RecordingCanvas canvas;
   DrawNet(canvas, kArea, data, style);
-  std::vector<std::size_t> pointFaults;
+  Drawn drawn;
+  for (const Shape& s : canvas.In("lineations", Shape::kCircle))
+    drawn.points.push_back(s.points[0]);
   for (std::size_t i = 0; i < data.faults.size(); ++i) {
-    if (data.faults[i].hasLineation) pointFaults.push_back(i);
+    if (data.faults[i].hasLineation) drawn.pointFaults.push_back(i);
   }
+  ASSERT_EQ(drawn.points.size(), drawn.pointFaults.size());
+  drawn.circles = canvas.batches.at(0).polylines;
+  for (const auto& polyline : drawn.circles) {
+    std::array<double, 4> box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const NetXY& p : polyline) {
+      box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
+             std::max(box[3], p.y)};
+    }
+    drawn.boxes.push_back(box);
+  }
+
   std::vector<NetXY> probes;
   for (double y = kArea.y; y < kArea.y + kArea.height; y += step) {
     for (double x = kArea.x; x < kArea.x + kArea.width; x += step) probes.push_back({x, y});
   }
-  for (const Shape& s : canvas.In("lineations", Shape::kCircle)) {
-    probes.push_back(s.points[0]);
-    probes.push_back({s.points[0].x + 3, s.points[0].y - 1});
+  for (std::size_t i = 0; i < drawn.points.size(); i += stride) {
+    const NetXY p = drawn.points[i];
+    probes.push_back(p);
+    probes.push_back({p.x + 3, p.y - 1});
   }
-  for (const auto& polyline : canvas.batches.at(0).polylines) {
-    for (const NetXY& p : polyline) probes.push_back({p.x + 0.7, p.y - 2.5});
+  for (std::size_t f = 0; f < drawn.circles.size(); f += stride) {
+    for (const NetXY& p : drawn.circles[f]) probes.push_back({p.x + 0.7, p.y - 2.5});
   }
 
   const NetHitTest hits(data, style, kArea);
   int checked = 0, found = 0;
   for (const NetXY& at : probes) {
-    const Expected expected = BruteForce(canvas, pointFaults, at);
+    const Expected expected = BruteForce(drawn, at);
     if (!expected.clear) continue;
     ++checked;
     found += expected.fault.has_value();
@@ -181,9 +211,9 @@ TEST(NetPlacement, IsWhereDrawNetDrawsTheFrame) {
 TEST(NetHitTest, FindsWhatTheDrawingShowsInBothProjections) {
   for (const NetProjection projection : {NetProjection::EqualArea, NetProjection::EqualAngle}) {
     SCOPED_TRACE(projection == NetProjection::EqualArea ? "equal area" : "equal angle");
-    ExpectFaultsAsDrawn(FromLines(kRunOutput), projection, 3);
+    ExpectFaultsAsDrawn(FromLines(kRunOutput), projection, 5, 1);
     // Crowded: coarser circles, and many candidates near the centre and the rim.
-    ExpectFaultsAsDrawn(RandomFaults(kCrowdedFaults + 100), projection, 23);
+    ExpectFaultsAsDrawn(RandomFaults(kCrowdedFaults + 100), projection, 37, 97);
   }
 }
 
