@@ -26,8 +26,8 @@ class NetHitTest {
 
  private:
   struct Fault {
-    NetXY point;     // the lineation's, in the canvas's pixels
-    Vector3 pole;    // unit normal of the plane (north, east, down)
+    NetXY point;   // the lineation's, in the canvas's pixels
+    Vector3 pole;  // unit normal of the plane (north, east, down)
     bool hasPoint;
     double dipDirection, dip;
   };
