@@ -1,5 +1,6 @@
 // Times drawing the stereonet of 10,000 faults into an image the size of the
-// window's page, and writing it as SVG.
+// window's page, and writing it as SVG; and finding the fault under the mouse among
+// 100,000 (preparing once per drawing, then the slowest of a row of points).
 //
 // `net_draw_bench N FILE` instead exports the net of N faults to FILE (.svg or
 // .png), for measuring time and peak memory of big nets:
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "net_hit_test.h"
 #include "stereonet_drawing.h"
 
 namespace {
@@ -96,5 +98,28 @@ int main(int argc, char** argv) {
   });
   std::printf("the same as SVG written in %.3f s, %.3f s of CPU (best of 5), %.1f MB\n", svg.wall,
               svg.cpu, static_cast<double>(bytes) / 1e6);
+
+  const orvane::NetData many = RandomFaults(100000);
+  const orvane::NetArea area{0, 0, 1000, 800};
+  orvane::NetHitTest hits;
+  const Timing prepared = BestOf5([&] { hits = orvane::NetHitTest(many, {}, area); });
+  // Across the net through its centre, where most circles pass; each point best of 3.
+  double slowest = 0;
+  int found = 0;
+  for (int x = 20; x < 800; x += 20) {
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      QElapsedTimer timer;
+      timer.start();
+      const bool hit = hits.FaultAt({static_cast<double>(x), 400.5}, 4).has_value();
+      best = std::min(best, timer.nsecsElapsed() / 1e9);
+      found += round == 0 && hit;
+    }
+    slowest = std::max(slowest, best);
+  }
+  std::printf(
+      "fault under the mouse among 100,000: prepared in %.3f s, found in at most %.4f s "
+      "(%d of 39 points on a fault; goal under 0.01 s)\n",
+      prepared.wall, slowest, found);
   return 0;
 }

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the stereonet as the output lines of a run (the last
 // line doubling as the input file's name) and checks what the net promises for any
-// input: drawn and left-out lines add up; every shape lies in the drawing; the SVG
-// is UTF-8 without characters that XML forbids, and its groups are balanced.
+// input: drawn and left-out lines add up, and each fault names the line it came from;
+// every shape lies in the drawing; the SVG is UTF-8 without characters that XML
+// forbids, and its groups are balanced; the fault found at a lineation's point is one
+// drawn there.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net_hit_test.h"
 #include "svg_writer.h"
 #include "utf8.h"
 
@@ -96,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (data.faults.size() + static_cast<std::size_t>(data.skippedLines) != lines.size()) {
     Fail("drawn and left out do not add up");
   }
+  for (const NetFault& f : data.faults) {
+    if (f.outputLine < 0 || static_cast<std::size_t>(f.outputLine) >= lines.size() ||
+        !ParseConvertedLine(lines[static_cast<std::size_t>(f.outputLine)])) {
+      Fail("a fault names a line it did not come from");
+    }
+  }
   NetStyle style;
   style.provenance.source = std::string(lines.back());
   style.provenance.declination = std::string(lines.front().substr(0, 20));
@@ -106,6 +116,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::string svg;
   WriteStereonetSvg([&svg](std::string_view piece) { svg.append(piece); }, data, style);
   CheckSvg(svg);
+
+  const NetHitTest hits(data, style, kArea);
+  const auto placement = PlaceNet(kArea, data, style);
+  for (std::size_t i = 0; i < std::min<std::size_t>(data.faults.size(), 20); ++i) {
+    const NetFault& f = data.faults[i];
+    if (!f.hasLineation || !placement) continue;
+    const NetXY at = placement->ToCanvas(ProjectDirection(f.trend, f.plunge, style.projection));
+    const auto found = hits.FaultAt(at, 4);
+    if (!found || *found >= data.faults.size() || !data.faults[*found].hasLineation) {
+      Fail("no lineation found at a lineation's point");
+    }
+  }
+  for (double x = 0; x < kArea.width; x += 97) {
+    if (const auto found = hits.FaultAt({x, x * 0.7}, 4); found && *found >= data.faults.size()) {
+      Fail("a fault found that is not there");
+    }
+  }
   return 0;
 }
 

@@ -149,9 +149,7 @@ struct Layout {
   double legendX;  // left edge of the column right of the net
   double right;    // right edge of the area
 
-  NetXY ToScreen(const NetPoint& p) const {
-    return {centre.x + p.x * radius, centre.y - p.y * radius};
-  }
+  NetXY ToScreen(const NetPoint& p) const { return NetPlacement{centre, radius}.ToCanvas(p); }
 };
 
 std::optional<Layout> LayOut(const NetArea& area, const ColumnTexts& texts) {
@@ -222,7 +220,7 @@ class FaultCircles final : public GreatCircleBatch {
   FaultCircles(const std::vector<NetFault>& faults, NetProjection projection, const Layout& l)
       : faults_(faults), projection_(projection), layout_(l) {
     const bool crowded = faults.size() > kCrowdedFaults;
-    segments_ = crowded ? 30 : 60;
+    segments_ = GreatCircleSegments(faults.size());
     for (std::size_t i = 0; i < std::size(kSenses); ++i) {
       NetColour c = kSenses[i].colour;
       if (crowded) {
@@ -356,10 +354,22 @@ void DrawCountNote(NetCanvas& canvas, const Layout& l, double y, const ColumnTex
 
 void NetData::AddOutputLine(std::string_view line) {
   if (auto fault = ParseConvertedLine(line)) {
+    fault->outputLine = static_cast<int>(faults.size()) + skippedLines;
     faults.push_back(*fault);
   } else {
     ++skippedLines;
   }
+}
+
+int GreatCircleSegments(std::size_t faultCount) {
+  return faultCount > kCrowdedFaults ? 30 : 60;
+}
+
+std::optional<NetPlacement> PlaceNet(const NetArea& area, const NetData& data,
+                                     const NetStyle& style) {
+  const auto layout = LayOut(area, ColumnOf(data, style));
+  if (!layout) return std::nullopt;
+  return NetPlacement{layout->centre, layout->radius};
 }
 
 void DrawNet(NetCanvas& canvas, const NetArea& area, const NetData& data, const NetStyle& style) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,8 @@ struct NetData {
   int skippedLines = 0;  // blank, comment and error lines, and lines that cannot be drawn
 
   // Takes one output line of the run: a converted data line (" 120 30  45 20 N # c")
-  // becomes a fault, every other line counts as left out. So faults.size() +
-  // skippedLines is the number of lines added.
+  // becomes a fault that keeps the line's 0-based index (faults.size() + skippedLines
+  // before it was added) as its outputLine; every other line counts as left out.
   void AddOutputLine(std::string_view line);
 };
 
@@ -62,6 +63,28 @@ struct NetArea {
 inline constexpr std::size_t kManyFaults = 500;
 inline constexpr std::size_t kCrowdedFaults = 2000;
 inline constexpr std::size_t kVeryCrowdedFaults = 5000;
+
+// The number of segments of each great circle that DrawNet draws for `faultCount`
+// faults (GreatCircle's `segments`).
+int GreatCircleSegments(std::size_t faultCount);
+
+// Where DrawNet puts the net in an area: the primitive circle's centre and radius in
+// the canvas's pixels.
+struct NetPlacement {
+  NetXY centre;
+  double radius = 0;
+
+  NetXY ToCanvas(const NetPoint& p) const {
+    return {centre.x + p.x * radius, centre.y - p.y * radius};
+  }
+  NetPoint FromCanvas(const NetXY& p) const {
+    return {(p.x - centre.x) / radius, (centre.y - p.y) / radius};
+  }
+};
+
+// The placement DrawNet uses for the same arguments; nothing when it draws no net.
+std::optional<NetPlacement> PlaceNet(const NetArea& area, const NetData& data,
+                                     const NetStyle& style = {});
 
 // Draws the net into `area` on `canvas`, in the order described above, as groups
 // "background", "frame", "great-circles", "lineations", "title", "legend" and

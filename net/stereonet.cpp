@@ -1,5 +1,6 @@
 #include "stereonet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "angles.h"
@@ -35,21 +36,39 @@ NetPoint ProjectDirection(double trend, double plunge, NetProjection projection)
 
 std::vector<NetPoint> GreatCircle(double dipDirection, double dip, NetProjection projection,
                                   int segments) {
-  if (segments < 1) segments = 1;
-  // Lines in the plane, turned from the strike (dip direction - 90) through the dip
-  // line to the other strike end.
-  const Vector3 strike = DirectionOf(dipDirection - 90, 0);
-  const Vector3 dipLine = DirectionOf(dipDirection, dip);
+  const GreatCirclePath path(dipDirection, dip, projection, segments);
   std::vector<NetPoint> points;
-  points.reserve(static_cast<std::size_t>(segments) + 1);
-  for (int i = 0; i <= segments; ++i) {
-    const double a = kPi * i / segments;
-    const double c = std::cos(a), s = std::sin(a);
-    points.push_back(ProjectVector({c * strike[0] + s * dipLine[0], c * strike[1] + s * dipLine[1],
-                                    c * strike[2] + s * dipLine[2]},
-                                   projection));
-  }
+  points.reserve(static_cast<std::size_t>(path.Segments()) + 1);
+  for (int i = 0; i <= path.Segments(); ++i) points.push_back(path.Point(i));
   return points;
+}
+
+// Lines in the plane, turned from the strike (dip direction - 90) through the dip
+// line to the other strike end.
+GreatCirclePath::GreatCirclePath(double dipDirection, double dip, NetProjection projection,
+                                 int segments)
+    : strike_(DirectionOf(dipDirection - 90, 0)),
+      dipLine_(DirectionOf(dipDirection, dip)),
+      projection_(projection),
+      segments_(std::max(segments, 1)) {}
+
+NetPoint GreatCirclePath::Point(int index) const {
+  const double a = kPi * index / segments_;
+  const double c = std::cos(a), s = std::sin(a);
+  return ProjectVector({c * strike_[0] + s * dipLine_[0], c * strike_[1] + s * dipLine_[1],
+                        c * strike_[2] + s * dipLine_[2]},
+                       projection_);
+}
+
+double GreatCirclePath::NearestPosition(const std::array<double, 3>& v) const {
+  // The circle's direction at angle a from the strike is cos a strike + sin a dipLine;
+  // its cosine with v is largest at the angle of v's own components.
+  const double alongStrike = v[0] * strike_[0] + v[1] * strike_[1] + v[2] * strike_[2];
+  const double alongDip = v[0] * dipLine_[0] + v[1] * dipLine_[1] + v[2] * dipLine_[2];
+  const double a = std::atan2(alongDip, alongStrike);
+  // Nearest above the horizon: the drawn half is nearest at the strike end nearer it.
+  if (!(a >= 0)) return a < -kPi / 2 ? segments_ : 0;  // also for a direction not finite
+  return a / kPi * segments_;
 }
 
 std::optional<NetFault> ParseConvertedLine(std::string_view line) {

@@ -4,6 +4,7 @@
 // trend/plunge in degrees, plunge positive downward.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,24 @@ NetPoint ProjectDirection(double trend, double plunge, NetProjection projection)
 std::vector<NetPoint> GreatCircle(double dipDirection, double dip, NetProjection projection,
                                   int segments = 90);
 
+// The same polyline a point at a time, for looking at a part of it.
+class GreatCirclePath {
+ public:
+  GreatCirclePath(double dipDirection, double dip, NetProjection projection, int segments = 90);
+  int Segments() const { return segments_; }
+  // Point `index` (0 to Segments()) of GreatCircle's polyline, the same bits.
+  NetPoint Point(int index) const;
+  // Where along the polyline (0 at its first point, Segments() at its last) the circle
+  // comes nearest to the direction (north, east, down) `v` on the sphere.
+  double NearestPosition(const std::array<double, 3>& v) const;
+
+ private:
+  std::array<double, 3> strike_;   // the first point's direction (north, east, down)
+  std::array<double, 3> dipLine_;  // the middle point's
+  NetProjection projection_;
+  int segments_;
+};
+
 // One converted fault, as read back from an output line.
 struct NetFault {
   double dipDirection = 0;
@@ -38,6 +57,9 @@ struct NetFault {
   double trend = 0;
   double plunge = 0;
   char sense = 0;  // 'N', 'R', 'D', 'S', or 0 when the line carries none
+  // The 0-based index of the output line it was read from (NetData::AddOutputLine),
+  // or -1 when it was made otherwise. It takes room the fields above leave free.
+  int outputLine = -1;
 };
 
 // Reads a data line of the converted output (" 120 30  45 20 N # c"). Nothing for

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace orvane {
 namespace {
@@ -56,6 +58,46 @@ TEST(Stereonet, GreatCirclePassesThroughDipLineAndStrikeEnds) {
   for (const NetPoint& q : GreatCircle(90, 90, NetProjection::EqualAngle, 10)) {
     EXPECT_NEAR(q.x, 0, 1e-9);
   }
+}
+
+TEST(Stereonet, GreatCirclePathIsTheSamePolyline) {
+  for (const NetProjection p : {NetProjection::EqualArea, NetProjection::EqualAngle}) {
+    for (const auto& [dipDirection, dip] : {std::pair{120.0, 40.0}, {0.0, 90.0}, {301.5, 2.5}}) {
+      for (const int segments : {1, 30, 60}) {
+        const auto circle = GreatCircle(dipDirection, dip, p, segments);
+        const GreatCirclePath path(dipDirection, dip, p, segments);
+        ASSERT_EQ(path.Segments() + 1, static_cast<int>(circle.size()));
+        for (int i = 0; i <= path.Segments(); ++i) {
+          EXPECT_EQ(path.Point(i).x, circle[static_cast<std::size_t>(i)].x);
+          EXPECT_EQ(path.Point(i).y, circle[static_cast<std::size_t>(i)].y);
+        }
+      }
+    }
+  }
+}
+
+TEST(Stereonet, GreatCirclePathNearestPosition) {
+  // Plane 90/30: strike end 0 (north, horizontal) first, dip line 90/30 in the middle.
+  const GreatCirclePath path(90, 30, NetProjection::EqualArea, 60);
+  const auto direction = [](double trend, double plunge) {
+    const double t = trend * kDeg, p = plunge * kDeg;
+    return std::array<double, 3>{std::cos(p) * std::cos(t), std::cos(p) * std::sin(t), std::sin(p)};
+  };
+  const struct {
+    double trend, plunge, position;
+  } cases[] = {
+      {0, 0, 0},     // the first strike end
+      {90, 30, 30},  // the dip line, half way
+      {180, 0, 60},  // the other strike end
+      {90, 80, 30},  // steeper than the plane, above its dip line
+      {350, 5, 0},   // nearest to the plane above the horizon: the nearer end
+      {190, 5, 60},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(path.NearestPosition(direction(c.trend, c.plunge)), c.position, 1e-9)
+        << c.trend << "/" << c.plunge;
+  }
+  EXPECT_EQ(path.NearestPosition({NAN, 0, 1}), 0);
 }
 
 TEST(Stereonet, ParsesConvertedLines) {
