@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -305,6 +306,11 @@ void TForm1::BuildStatusBar() {
   StaleLabel1->setStyleSheet(QStringLiteral("color: #a00000"));
   StaleLabel1->hide();
   StatusBar1->addPermanentWidget(StaleLabel1);
+  ProgressBar1 = Named<QProgressBar>("ProgressBar1", StatusBar1);
+  ProgressBar1->setMaximumWidth(160);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->hide();
+  StatusBar1->addPermanentWidget(ProgressBar1);
 }
 
 void TForm1::AddToolTips() {
@@ -321,16 +327,25 @@ void TForm1::AddToolTips() {
 }
 
 void TForm1::WatchForChanges() {
-  connect(RichEdit1->document(), &QTextDocument::contentsChange, this, [this] {
-    if (marking_) return;
-    freshness_.InputEdited();
-    ShowFreshness();
-  });
+  WatchInputText();
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::ShowFreshness);
   connect(Edit2, &QLineEdit::textChanged, this, &TForm1::ShowFreshness);
   new LineNoteTips(*RichEdit1);
   RichEdit1->viewport()->installEventFilter(this);
   RichEdit2->viewport()->installEventFilter(this);
+  connect(Stereonet1, &StereonetView::FaultClicked, this, &TForm1::ShowOutputLine);
+}
+
+void TForm1::WatchInputText() {
+  // Opening a big file gives the pane a new document: each one is watched once.
+  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, &TForm1::InputTextChanged,
+          Qt::UniqueConnection);
+}
+
+void TForm1::InputTextChanged() {
+  if (marking_) return;
+  freshness_.InputEdited();
+  ShowFreshness();
 }
 
 orvane::ConversionOptions TForm1::Options() const {
@@ -349,7 +364,7 @@ void TForm1::ConvertAllLines() {
   bool completed = false;
   RunCounts counts;
   try {
-    LongTask task(this, QStringLiteral("Converting..."));
+    LongTask task(*ProgressBar1);
     FlagWhile marking(marking_);
     ClearLineNotes(*RichEdit1->document());
     RichEditInputPane input(*RichEdit1);
@@ -368,7 +383,9 @@ void TForm1::ConvertAllLines() {
   }
   if (completed) {
     SpeedButton1->setEnabled(true);
-    Stereonet1->SetData(NetDataFromLines(OutputLines()));
+    Stereonet1->SetRun(OutputLines(),
+                       RunProvenance(inputPath_, QString::fromStdString(options.DeclinationText),
+                                     QString::fromStdString(options.UntiltingText)));
     freshness_.RunCompleted(options);
     ShowStatus(RunStatusText(counts, options));
   }
@@ -494,15 +511,18 @@ void TForm1::Exit1Click() {
 }
 
 bool TForm1::LoadInputFile(const QString& path) {
-  LongTask task(this, QStringLiteral("Opening..."));
+  LongTask task(*ProgressBar1);
   // Files of other programs arrive translated into field-book lines.
   OpenedInput opened;
   QString error;
-  if (!OpenInputFile(path, Options(), &opened, &error)) {
+  bool read = false;
+  const ConversionOptions options = Options();
+  task.RunAside([&] { read = OpenInputFile(path, options, &opened, &error); });
+  if (!read) {
     ShowError(this, error);
     return false;
   }
-  ShowInput(opened.file, path);
+  ShowInput(opened.file, path, task);
   setWindowTitle(opened.caption);
   const QString name = QFileInfo(path).fileName();
   ShowStatus(opened.records.isEmpty() ? OpenStatusText(name, PaneLineCount(*RichEdit1->document()))
@@ -510,8 +530,13 @@ bool TForm1::LoadInputFile(const QString& path) {
   return true;
 }
 
-void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
+void TForm1::ShowInput(const DecodedFile& file, const QString& path, LongTask& task) {
+  // Qt takes the text in one go, about 3.5 s for a million lines (150,000 lines
+  // take half a second): the bar says that something is going on.
+  task.Busy(file.text.size() > 4'000'000);
   RichEdit1->setPlainText(file.text);
+  WatchInputText();
+  freshness_.InputEdited();
   inputEncoding_ = file.encoding;
   inputPath_ = path;
   setWindowTitle(path);
@@ -581,7 +606,9 @@ void TForm1::ExportNet1Click() {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != QLatin1String("svg") && suffix != QLatin1String("png")) path += ".svg";
   QString error;
-  if (!ExportStereonet(path, Stereonet1->Data(), &error)) ShowError(this, error);
+  if (!ExportStereonet(path, Stereonet1->Data(), &error, Stereonet1->Style())) {
+    ShowError(this, error);
+  }
 }
 
 void TForm1::ExportAs1Click() {

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -33,6 +34,7 @@ class ClickableImage;
 class TrackBar;
 class StereonetView;
 class NotationHelp;
+class LongTask;
 class TForm2;
 class TForm3;
 
@@ -106,7 +108,8 @@ class TForm1 : public QMainWindow {
   QAction* FieldNotations1;  // "&Field notations": F1
   QAction* Version1;
   QStatusBar* StatusBar1;
-  QLabel* StaleLabel1;  // in the status bar: what changed since the last run
+  QLabel* StaleLabel1;         // in the status bar: what changed since the last run
+  QProgressBar* ProgressBar1;  // in the status bar while a long step goes on
 
  public slots:
   void Button2Click();
@@ -171,8 +174,10 @@ class TForm1 : public QMainWindow {
   void BuildStatusBar();
   void AddToolTips();
   void WatchForChanges();
+  void WatchInputText();
+  void InputTextChanged();
 
-  void ShowInput(const DecodedFile& file, const QString& path);
+  void ShowInput(const DecodedFile& file, const QString& path, LongTask& task);
   void ShowStatus(const QString& text);
   void ShowFreshness();
   void MoveToError(bool forward);

@@ -1,32 +1,73 @@
 #include "long_task.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
-#include <QProgressDialog>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <exception>
 
 namespace orvane::app {
 
-LongTask::LongTask(QWidget* window, QString label) : window_(window), label_(std::move(label)) {
+namespace {
+
+// Shorter steps show no bar: it would only flicker.
+constexpr qint64 kQuietMilliseconds = 300;
+
+}  // namespace
+
+LongTask::LongTask(QProgressBar& bar) : bar_(bar) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  clock_.start();
 }
 
 LongTask::~LongTask() {
-  dialog_.reset();
+  bar_.hide();
   QGuiApplication::restoreOverrideCursor();
 }
 
+bool LongTask::Shown(bool now) {
+  if (!now && clock_.elapsed() < kQuietMilliseconds) return false;
+  bar_.show();
+  return true;
+}
+
 void LongTask::Progress(int done, int total) {
-  if (!dialog_) {
-    dialog_ = std::make_unique<QProgressDialog>(label_, QString(), 0, total, window_);
-    dialog_->setObjectName(QStringLiteral("Progress"));
-    dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setCancelButton(nullptr);
-    dialog_->setMinimumDuration(500);
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-  }
-  dialog_->setMaximum(total);
-  // A modal progress dialog paints itself (and only takes its own input) here.
-  dialog_->setValue(done);
+  if (!Shown()) return;
+  bar_.setRange(0, total);
+  bar_.setValue(done);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void LongTask::Busy(bool longAhead) {
+  if (!Shown(longAhead)) return;
+  bar_.setRange(0, 0);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void LongTask::RunAside(const std::function<void()>& work) {
+  std::exception_ptr failure;
+  QThread* thread = QThread::create([&work, &failure] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  QEventLoop loop;
+  QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+  QTimer busy;
+  QObject::connect(&busy, &QTimer::timeout, &loop, [this] {
+    if (!Shown()) return;
+    bar_.setRange(0, 0);  // going on, for an unknown time
+  });
+  busy.start(50);
+  thread->start();
+  if (!thread->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  thread->wait();
+  delete thread;
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace orvane::app

@@ -1,32 +1,41 @@
 // A step that may keep the user waiting (opening or converting a big field book): a
-// busy cursor while it lasts and, when it goes on for more than a moment, a dialog
-// with its progress.
+// busy cursor while it lasts and, once it has taken more than a moment, a progress
+// bar in the status bar. The window goes on painting meanwhile, but takes no input
+// until the step is done (what the user types or clicks is handled afterwards).
 #pragma once
 
-#include <QString>
-#include <memory>
+#include <QElapsedTimer>
+#include <functional>
 
-class QProgressDialog;
-class QWidget;
+class QProgressBar;
 
 namespace orvane::app {
 
 class LongTask {
  public:
-  LongTask(QWidget* window, QString label);
+  // `bar` is shown while the task runs (after the first moment) and hidden at its end.
+  explicit LongTask(QProgressBar& bar);
   ~LongTask();
   LongTask(const LongTask&) = delete;
   LongTask& operator=(const LongTask&) = delete;
 
-  // `done` of `total` steps are done. The first call starts the clock of the
-  // progress dialog, which shows itself once the whole task looks like taking
-  // longer than half a second; the window takes no input meanwhile.
+  // `done` of `total` steps are done: the bar shows it, and the window paints.
   void Progress(int done, int total);
+  // What comes next says nothing of its progress: the bar shows that something is
+  // going on, at once when `longAhead` says it will take a while, else once the task has
+  // taken a moment.
+  void Busy(bool longAhead);
+
+  // Runs `work` on another thread and returns when it is done, the bar meanwhile
+  // showing that something is going on. `work` must touch no widget. An exception
+  // that leaves `work` is thrown again here.
+  void RunAside(const std::function<void()>& work);
 
  private:
-  QWidget* window_;
-  QString label_;
-  std::unique_ptr<QProgressDialog> dialog_;
+  bool Shown(bool now = false);
+
+  QProgressBar& bar_;
+  QElapsedTimer clock_;
 };
 
 }  // namespace orvane::app

@@ -119,18 +119,16 @@ bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx) 
 
 std::string MisfitText(double degrees) {
   std::string text = "lineation ";
-  // The angle rounded to tenths as RoundTo does. An angle of 0 to 90 degrees is a
-  // few tenths, written as digits: the general conversion gives the same text, and
-  // costs more than the rest of a converter's warning.
+  // The angle rounded to tenths as RoundTo does, always with its tenth ("26.0"), so
+  // that the warnings of a file line up. An angle of 0 to 90 degrees is a few
+  // hundred tenths, written as digits: cheaper than the general conversion.
   const double tenths = RoundToInt(degrees * 10);
   if (tenths >= 0 && tenths < 1e9) {
     const auto whole = static_cast<std::int32_t>(tenths);
     char digits[16];
     text.append(digits, std::to_chars(digits, digits + sizeof digits, whole / 10).ptr);
-    if (whole % 10 != 0) {
-      text.push_back('.');
-      text.push_back(static_cast<char>('0' + whole % 10));
-    }
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + whole % 10));
   } else {
     AppendGeneral(text, RoundTo(degrees, 1));
   }

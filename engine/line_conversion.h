@@ -73,7 +73,8 @@ double LineationMisfit(const ZelmDataC& datum);
 // Its sine, which is cheaper.
 double LineationMisfitSine(const ZelmDataC& datum);
 
-// "lineation 23.4 degrees off its plane": what the user is told about a misfit.
+// "lineation 23.4 degrees off its plane" (one decimal, "26.0" too): what the user is
+// told about a misfit.
 std::string MisfitText(double degrees);
 
 // Replaces the datum's lineation by its orthogonal projection onto the datum's plane,

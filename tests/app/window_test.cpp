@@ -8,18 +8,21 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QThread>
 #include <QToolTip>
 #include <QtTest>
 
 #include "command_line.h"
 #include "controls.h"
 #include "line_notes.h"
+#include "long_task.h"
 #include "notation_help.h"
 #include "program_fixture.h"
 
@@ -157,7 +160,7 @@ class WindowTest : public QObject {
     p.Convert(kBook);
     w.PageControl1->setCurrentWidget(w.TabSheet1);
     QCOMPARE(HoverText(w, 3), QString("error in liniation data"));
-    QCOMPARE(HoverText(w, 2), QString("lineation 60 degrees off its plane"));
+    QCOMPARE(HoverText(w, 2), QString("lineation 60.0 degrees off its plane"));
     QCOMPARE(HoverText(w, 1), QString());
     // The misfit line is tinted; its characters stay black and plain.
     const QTextCharFormat tinted = FormatOfLine(w.RichEdit1, 2);
@@ -170,7 +173,7 @@ class WindowTest : public QObject {
     // Corrected and converted again: no tint, no note.
     w.RichEdit1->setPlainText("90 40 270 20 N\n");
     w.Button2Click();
-    QCOMPARE(HoverText(w, 0), QString("lineation 60 degrees off its plane"));
+    QCOMPARE(HoverText(w, 0), QString("lineation 60.0 degrees off its plane"));
     w.RichEdit1->setPlainText("90 40 90 20 N\n");
     w.Button2Click();
     QCOMPARE(HoverText(w, 0), QString());
@@ -277,6 +280,28 @@ class WindowTest : public QObject {
     Program p(Settings());
     QCOMPARE(p.form1->size(), QSize(445, 351));
     QVERIFY(screen.contains(p.form1->geometry().center()));
+  }
+
+  void longStepsShowABusyCursorAndTheirProgress() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    {
+      LongTask task(*w.ProgressBar1);
+      QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+      task.Progress(10, 100);  // too soon for a bar
+      QVERIFY(!w.ProgressBar1->isVisibleTo(&w));
+      task.Busy(true);  // a long step ahead: the bar at once, going on
+      QVERIFY(w.ProgressBar1->isVisibleTo(&w));
+      QCOMPARE(w.ProgressBar1->maximum(), 0);
+      QThread* aside = nullptr;
+      task.RunAside([&aside] { aside = QThread::currentThread(); });
+      QVERIFY(aside != nullptr && aside != QThread::currentThread());
+      QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                               task.RunAside([] { throw std::runtime_error("unreadable"); }));
+    }
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(!w.ProgressBar1->isVisibleTo(&w));
   }
 
   void fileNamedOnTheCommandLine() {

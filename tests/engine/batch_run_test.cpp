@@ -149,9 +149,9 @@ TEST(BatchRun, MisfitOfLineationAndPlane) {
       {"90 30 90 30 N", 20, true, ""},   // down the dip: in the plane
       {"120 30 45 20 N", 20, true, ""},  // 10.1 degrees off
       {"120 30 45 20 N", 10, true, "lineation 10.1 degrees off its plane"},
-      {"90 40 270 20 N", 20, true, "lineation 60 degrees off its plane"},
-      {"90 40 270 20 N", 20, false, "lineation 60 degrees off its plane"},
-      {"0 90 0 10 N", 20, true, "lineation 80 degrees off its plane"},
+      {"90 40 270 20 N", 20, true, "lineation 60.0 degrees off its plane"},
+      {"90 40 270 20 N", 20, false, "lineation 60.0 degrees off its plane"},
+      {"0 90 0 10 N", 20, true, "lineation 80.0 degrees off its plane"},
       {"90 40 270 20 N", 0, true, ""},     // 0: no check
       {"90 40 270 20 N", 60.5, true, ""},  // above the limit only
       {"90 40 270 20 X", 20, true, ""},    // an error line has none
@@ -188,20 +188,21 @@ TEST(BatchRun, MisfitOfLineationAndPlane) {
 TEST(BatchRun, MisfitTextIsTheAngleInTenths) {
   EXPECT_EQ(MisfitText(23.44), "lineation 23.4 degrees off its plane");
   const std::pair<double, const char*> cases[] = {
-      {0, "0"},     {0.04, "0"},     {0.05, "0.1"},           {20.04, "20"},
-      {26, "26"},   {40.66, "40.7"}, {89.96, "90"},           {90, "90"},
-      {-0.01, "0"}, {-3.25, "-3.3"}, {1e12, "1000000000000"},
+      {0, "0.0"},     {0.04, "0.0"},   {0.05, "0.1"},           {20.04, "20.0"},
+      {26, "26.0"},   {40.66, "40.7"}, {89.96, "90.0"},         {90, "90.0"},
+      {-0.01, "0.0"}, {-3.25, "-3.3"}, {1e12, "1000000000000"},
   };
   for (const auto& [degrees, text] : cases) {
     EXPECT_EQ(MisfitText(degrees), std::string("lineation ") + text + " degrees off its plane")
         << degrees;
   }
   // Every angle a line and a plane make, and the halves of tenths either side, reads
-  // as the general conversion of the rounded angle reads.
+  // as the general conversion of the rounded angle reads, with ".0" for whole degrees.
   auto general = [](double degrees) {
-    std::string text = "lineation ";
-    AppendGeneral(text, RoundTo(degrees, 1));
-    return text + " degrees off its plane";
+    std::string number;
+    AppendGeneral(number, RoundTo(degrees, 1));
+    if (number.find('.') == std::string::npos) number += ".0";
+    return "lineation " + number + " degrees off its plane";
   };
   for (int k = 0; k <= 90000; ++k) {
     const double degrees = k * 1e-3;
@@ -225,7 +226,7 @@ TEST(BatchRun, RunCountsAndTellsThePaneWhy) {
   EXPECT_EQ(counts.misfits, 1);
   EXPECT_EQ(input.marks_, "M??EnE");
   EXPECT_EQ(input.notes_,
-            (std::vector<std::string>{"0: lineation 60 degrees off its plane",
+            (std::vector<std::string>{"0: lineation 60.0 degrees off its plane",
                                       "3: error in surface data", "5: error in character data"}));
 }
 
