@@ -1,17 +1,26 @@
 // Makes the README's screenshots: the real window with a sample field book, at its
-// first size and enlarged, with each page and both dialogs. Run under a display
-// (xvfb-run) with the output folder as argument.
+// first size and enlarged, with each page and both dialogs, the status bar after a
+// run with errors, the out-of-date tabs, the notation help and a misfit's tool tip
+// (the last from a second book, argument 5). Run under a display (xvfb-run) with the
+// output folder as argument.
 #include <QApplication>
 #include <QDir>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QTextBlock>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 #include "dialogs.h"
+#include "line_notes.h"
+#include "notation_help.h"
 #include "program_windows.h"
 
 using namespace orvane::app;
@@ -69,6 +78,51 @@ int main(int argc, char** argv) {
   settle();
   form3.grab().save(QDir(out).filePath("version.png"));
   form3.hide();
+
+  // The status bar after a run with errors, then the tabs once the declination changed.
+  form1.resize(760, 420);
+  form1.PageControl1->setCurrentWidget(form1.TabSheet1);
+  settle();
+  form1.grab().save(QDir(out).filePath("main-window-status.png"));
+  form1.Edit1->setText("3");
+  form1.PageControl1->setCurrentWidget(form1.TabSheet2);
+  settle();
+  form1.grab().save(QDir(out).filePath("main-window-out-of-date.png"));
+  form1.FieldNotations1->trigger();
+  auto* help = form1.findChild<NotationHelp*>("NotationHelp");
+  help->resize(640, 620);
+  settle();
+  help->grab().save(QDir(out).filePath("field-notations.png"));
+  help->hide();
+
+  // A misfit's tool tip: the screen's picture, for the tip is a window of its own.
+  if (argc > 5) {
+    form1.LoadInputFile(QString::fromLocal8Bit(argv[5]));
+    form1.Edit1->setText("0");
+    form1.Button2Click();
+    form1.PageControl1->setCurrentWidget(form1.TabSheet1);
+    settle();
+    QTextDocument& document = *form1.RichEdit1->document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+      LineNoteKind kind;
+      if (LineNoteText(block, &kind).isEmpty() || kind != LineNoteKind::Misfit) continue;
+      QTextCursor cursor(block);
+      cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+      const QPoint at = form1.RichEdit1->cursorRect(cursor).center();
+      QWidget* viewport = form1.RichEdit1->viewport();
+      QCursor::setPos(viewport->mapToGlobal(at));  // a tip goes when the mouse is elsewhere
+      settle();
+      QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &hover);
+      break;
+    }
+    for (int i = 0; i < 5; ++i) {  // the tip is mapped and painted, and soon gone again
+      QApplication::processEvents();
+      QThread::msleep(20);
+    }
+    const QRect frame = form1.frameGeometry();
+    form1.screen()->grabWindow(0).copy(frame).save(QDir(out).filePath("misfit-tooltip.png"));
+  }
   QFile::remove(QDir(out).filePath("screenshots-ORV.ini"));
   return 0;
 }
