@@ -95,6 +95,14 @@ TForm1::TForm1(TForm2& options, TForm3& version) : options_(options), version_(v
 }
 
 void TForm1::BuildColumn(QWidget* column) {
+  BuildConvertButtons(column);
+  BuildDeclinationField(column);
+  QWidget* presets = BuildUntiltingControls(column);
+  LayOutColumn(column, presets);
+  ConnectColumn();
+}
+
+void TForm1::BuildConvertButtons(QWidget* column) {
   Button2 = Named<QPushButton>("Button2", QStringLiteral("Convert"), column);
   Button2->setFixedSize(153, 65);
   QFont bigger = Button2->font();
@@ -114,7 +122,9 @@ void TForm1::BuildColumn(QWidget* column) {
       QIcon::Disabled);
   SpeedButton1->setIcon(diskette);
   SpeedButton1->setEnabled(false);
+}
 
+void TForm1::BuildDeclinationField(QWidget* column) {
   Label2 = Named<QLabel>(
       "Label2", QStringLiteral("Correction of Magnetic Declination (positive in west) :"), column);
   Label2->setWordWrap(true);
@@ -123,7 +133,9 @@ void TForm1::BuildColumn(QWidget* column) {
   Edit1->setFixedWidth(33);
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
   Label7 = Named<QLabel>("Label7", QStringLiteral("degree(s)"), column);
+}
 
+QWidget* TForm1::BuildUntiltingControls(QWidget* column) {
   // The preset markers stand over the track bar's positions 0, 25, 50, 75 and 100.
   auto* markers = new QWidget(column);
   markers->setObjectName(QStringLiteral("PresetRow"));
@@ -156,39 +168,39 @@ void TForm1::BuildColumn(QWidget* column) {
   Edit2 = Named<QLineEdit>("Edit2", QStringLiteral("0"), column);
   Edit2->setFixedWidth(49);
   Label4 = Named<QLabel>("Label4", QStringLiteral("%"), column);
+  return markers;
+}
 
+void TForm1::LayOutColumn(QWidget* column, QWidget* presets) {
+  const auto row = [](std::initializer_list<QWidget*> widgets) {
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : widgets) line->addWidget(widget);
+    line->addStretch(1);
+    return line;
+  };
   auto* v = new QVBoxLayout(column);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(4);
   v->addWidget(Button2);
-  auto* saveRow = new QHBoxLayout;
-  saveRow->setContentsMargins(0, 0, 0, 0);
-  saveRow->addSpacing(153 - 23);
-  saveRow->addWidget(SpeedButton1);
-  saveRow->addStretch(1);
+  auto* saveRow = row({SpeedButton1});
+  saveRow->insertSpacing(0, 153 - 23);  // the diskette right below Convert's right end
   v->addLayout(saveRow);
   v->addSpacing(6);
   v->addWidget(Label2);
-  auto* declination = new QHBoxLayout;
-  declination->addWidget(Edit1);
-  declination->addWidget(Label7);
-  declination->addStretch(1);
-  v->addLayout(declination);
+  v->addLayout(row({Edit1, Label7}));
   v->addSpacing(10);
-  v->addWidget(markers);
+  v->addWidget(presets);
   v->addWidget(TrackBar1);
-  auto* untilting = new QHBoxLayout;
-  untilting->addWidget(Label3);
-  untilting->addWidget(Edit2);
-  untilting->addWidget(Label4);
-  untilting->addStretch(1);
-  v->addLayout(untilting);
+  v->addLayout(row({Label3, Edit2, Label4}));
   v->addStretch(1);
 
   setTabOrder(Button2, Edit1);
   setTabOrder(Edit1, TrackBar1);
   setTabOrder(TrackBar1, Edit2);
+}
 
+void TForm1::ConnectColumn() {
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
@@ -462,19 +474,15 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::Edit1Change() {
-  if (!IsNumber(Edit1->text().toStdString())) NotifyUser("Input rotation angle");
+  if (DeclinationFieldWarns(Edit1->text().toStdString())) {
+    NotifyUser(std::string(kDeclinationMessage));
+  }
 }
 
 void TForm1::Edit2Change() {
-  const std::string text = Edit2->text().toStdString();
-  if (const auto value = StrToInt(text)) {
-    // 0 or less leaves the bar alone; the bar clamps larger values into 0..100.
-    if (*value >= 1) TrackBar1->setValue(*value);
-    return;
-  }
-  // "30-10" is the difference form and "-" starts a negative number: both silent.
-  if (text.find('-') != std::string::npos) return;
-  if (!text.empty()) NotifyUser(std::string(kUntiltingRangeMessage));
+  const UntiltingFieldAction action = UntiltingFieldChanged(Edit2->text().toStdString());
+  if (action.slider) TrackBar1->setValue(*action.slider);
+  if (action.warn) NotifyUser(std::string(kUntiltingRangeMessage));
 }
 
 void TForm1::TrackBar1Change() {

@@ -166,6 +166,11 @@ class TForm1 : public QMainWindow {
   void FormShow();
   void FormClose();
   void BuildColumn(QWidget* column);
+  void BuildConvertButtons(QWidget* column);
+  void BuildDeclinationField(QWidget* column);
+  QWidget* BuildUntiltingControls(QWidget* column);  // returns the row of preset markers
+  void LayOutColumn(QWidget* column, QWidget* presets);
+  void ConnectColumn();
   void BuildPages();
   void BuildMenu();
   void PlacePresetMarkers();

@@ -117,6 +117,15 @@ bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx) 
   return ApplyGeometricStage(datum, token, ctx);
 }
 
+UntiltingFieldAction UntiltingFieldChanged(std::string_view text) {
+  if (const auto value = StrToInt(text)) {
+    if (*value >= 1) return {*value, false};
+    return {};
+  }
+  // "30-10" is the difference form and "-" starts a negative number: both silent.
+  return {std::nullopt, !text.empty() && text.find('-') == std::string_view::npos};
+}
+
 std::string MisfitText(double degrees) {
   std::string text = "lineation ";
   // The angle rounded to tenths as RoundTo does, always with its tenth ("26.0"), so

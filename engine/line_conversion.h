@@ -8,6 +8,7 @@
 
 #include "conversion_options.h"
 #include "panes.h"
+#include "text.h"
 #include "zelmdatac.h"
 
 namespace orvane {
@@ -15,6 +16,23 @@ namespace orvane {
 // What the user is told about an untilting percentage that cannot be read, by the
 // run and by the window's untilting field alike.
 inline constexpr std::string_view kUntiltingRangeMessage = "input [0-100]";
+
+// What the user is told while the declination field holds text that is no number
+// by IsNumber ("7W"; "12.5" and "-7" pass). The text stays as typed.
+inline constexpr std::string_view kDeclinationMessage = "Input rotation angle";
+inline bool DeclinationFieldWarns(std::string_view text) {
+  return !IsNumber(text);
+}
+
+// What the untilting field does with its text as it is typed. A whole number of 1 or
+// more moves the slider there (the slider keeps it within 0..100); 0 or less, the
+// empty text, a text beginning with "-" and the difference form "30-10" change
+// nothing; any other text warns with kUntiltingRangeMessage and stays as typed.
+struct UntiltingFieldAction {
+  std::optional<std::int32_t> slider;
+  bool warn = false;
+};
+UntiltingFieldAction UntiltingFieldChanged(std::string_view text);
 
 // What one line's conversion reads besides its own text. Lives for a whole run and
 // reads the run's two texts (declination, untilting) once, when first needed.

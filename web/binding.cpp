@@ -282,24 +282,25 @@ ORVANE_EXPORT std::size_t orvane_stop_messages_size() {
   return gRun.stopMessages.size();
 }
 
-// The window's field checks. The declination field warns when this is 0 ("12.5" and
-// "-7" pass, "7W" does not).
-ORVANE_EXPORT int orvane_is_number(const char* text, std::size_t size) {
-  return orvane::IsNumber(std::string_view(text, size)) ? 1 : 0;
-}
-// The untilting field as a whole number (decimal, or hexadecimal behind "0x" or "$"):
-// 1 with *value set, or 0 when the text is no such number.
-ORVANE_EXPORT int orvane_str_to_int(const char* text, std::size_t size, std::int32_t* value) {
-  const auto v = orvane::StrToInt(std::string_view(text, size));
-  if (!v) return 0;
-  *value = *v;
+// The window's field checks (line_conversion.h). The declination field: 1 with its
+// warning in the result ("Input rotation angle") for text that is no number, else 0.
+ORVANE_EXPORT int orvane_declination_field(const char* text, std::size_t size) {
+  if (!orvane::DeclinationFieldWarns(std::string_view(text, size))) return 0;
+  gResult = orvane::kDeclinationMessage;
   return 1;
 }
-
-// The untilting field's warning for text that is no whole number, in the result: the
-// message with which a run that cannot read the percentage stops.
-ORVANE_EXPORT void orvane_untilting_range_message() {
+// The untilting field as typed: 0 nothing to do; 1 move the slider to *slider; 2 warn
+// with the message in the result ("input [0-100]").
+ORVANE_EXPORT int orvane_untilting_field(const char* text, std::size_t size, std::int32_t* slider) {
+  const orvane::UntiltingFieldAction action =
+      orvane::UntiltingFieldChanged(std::string_view(text, size));
+  if (action.slider) {
+    *slider = *action.slider;
+    return 1;
+  }
+  if (!action.warn) return 0;
   gResult = orvane::kUntiltingRangeMessage;
+  return 2;
 }
 
 // The buffer of the calls below.

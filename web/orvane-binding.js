@@ -111,28 +111,28 @@
       };
     }
 
-    // The declination field's check: false when the window warns "Input rotation angle".
-    isNumber(text) {
+    // The declination field's warning for `text` ("Input rotation angle"), or '' when
+    // it has none.
+    declinationWarning(text) {
       const [ptr, size] = this.put(text);
       try {
-        return this.m._orvane_is_number(ptr, size) === 1;
+        return this.m._orvane_declination_field(ptr, size) === 1 ? this.resultText() : '';
       } finally {
         this.m._free(ptr);
       }
     }
 
-    // The untilting field's warning for text that is no whole number ("input [0-100]").
-    untiltingRangeMessage() {
-      this.m._orvane_untilting_range_message();
-      return this.resultText();
-    }
-
-    // The untilting field as a whole number, or null when it is none.
-    strToInt(text) {
+    // What the untilting field does with `text` as it is typed:
+    //   { slider: N } to move the slider to N (clamped by the slider to 0..100),
+    //   { warning: 'input [0-100]' }, or {} when nothing changes.
+    untiltingField(text) {
       const [ptr, size] = this.put(text);
       const out = this.m._malloc(4);
       try {
-        return this.m._orvane_str_to_int(ptr, size, out) === 1 ? this.m.HEAP32[out >> 2] : null;
+        const action = this.m._orvane_untilting_field(ptr, size, out);
+        if (action === 1) return { slider: this.m.HEAP32[out >> 2] };
+        if (action === 2) return { warning: this.resultText() };
+        return {};
       } finally {
         this.m._free(out);
         this.m._free(ptr);

@@ -118,7 +118,7 @@
   // stays as typed and the conversion reads it.
   function declinationChanged() {
     if (!engine) return;
-    say('declination-warning', engine.isNumber(declination.value) ? '' : 'Input rotation angle');
+    say('declination-warning', engine.declinationWarning(declination.value));
   }
 
   // Untilting: the slider writes its position into the field; the presets move the
@@ -140,15 +140,9 @@
 
   function untiltingChanged() {
     if (!engine) return;
-    const text = untilting.value;
-    const value = engine.strToInt(text);
-    if (value !== null) {
-      say('untilting-warning', '');
-      if (value >= 1) setSlider(value); // 0 or less leaves the slider where it is
-      return;
-    }
-    // "30-10" is the difference form, and "-" starts a negative number: no warning.
-    say('untilting-warning', text === '' || text.includes('-') ? '' : engine.untiltingRangeMessage());
+    const action = engine.untiltingField(untilting.value);
+    say('untilting-warning', action.warning || '');
+    if (action.slider !== undefined) setSlider(action.slider);
   }
 
   // Without lineations there is nothing to project: the switch greys out, keeping its tick.

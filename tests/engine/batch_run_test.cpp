@@ -308,6 +308,31 @@ TEST(BatchRun, ErrorLinesAreToldFromOtherLines) {
   EXPECT_FALSE(IsErrorLine(" 120 30  45 20 N # [x]"));
 }
 
+TEST(BatchRun, FieldsOfTheWindowAsTyped) {
+  // The untilting field: a slider position, a warning, or nothing.
+  const struct {
+    const char* text;
+    std::optional<std::int32_t> slider;
+    bool warn;
+  } rows[] = {
+      {"50", 50, false}, {"150", 150, false}, {"101", 101, false}, {"0x1E", 30, false},
+      {"0", {}, false},  {"-7", {}, false},   {"-", {}, false},    {"30-10", {}, false},
+      {"", {}, false},   {"abc", {}, true},   {"12.5", {}, true},  {"5 %", {}, true},
+  };
+  for (const auto& row : rows) {
+    const UntiltingFieldAction action = UntiltingFieldChanged(row.text);
+    EXPECT_EQ(action.slider, row.slider) << row.text;
+    EXPECT_EQ(action.warn, row.warn) << row.text;
+  }
+  // The declination field warns for what IsNumber refuses.
+  for (const char* quiet : {"0", "12.5", "-7", "", "1.2.3"}) {
+    EXPECT_FALSE(DeclinationFieldWarns(quiet)) << quiet;
+  }
+  for (const char* loud : {"7W", "2,5", "1e3", " 2"})
+    EXPECT_TRUE(DeclinationFieldWarns(loud)) << loud;
+  EXPECT_EQ(kDeclinationMessage, "Input rotation angle");
+}
+
 TEST(BatchRun, OverlongLineIsOneErrorLine) {
   BatchRun run(Options(), nullptr);
   std::string out = "a\n";
