@@ -519,18 +519,24 @@ void TForm1::Exit1Click() {
 }
 
 bool TForm1::LoadInputFile(const QString& path) {
-  LongTask task(*ProgressBar1);
   // Files of other programs arrive translated into field-book lines.
   OpenedInput opened;
-  QString error;
-  bool read = false;
-  const ConversionOptions options = Options();
-  task.RunAside([&] { read = OpenInputFile(path, options, &opened, &error); });
-  if (!read) {
-    ShowError(this, error);
-    return false;
+  OpenFailure failure;
+  SenseCodes codes = SenseCodes::Unknown;
+  while (!ReadInputFile(path, codes, &opened, &failure)) {
+    // Numbers as senses mean different things in different programs: the user says
+    // which, or cancels.
+    if (!failure.needsSenseCodes || codes != SenseCodes::Unknown) {
+      ShowError(this, failure.message);
+      return false;
+    }
+    const std::optional<int> chosen =
+        AskChoice(this, failure.message + QStringLiteral("\n\nRead the numbers as:"),
+                  {QStringLiteral("TectonicsFP codes"), QStringLiteral("APSG codes")});
+    if (!chosen) return false;
+    codes = *chosen == 0 ? SenseCodes::TectonicsFp : SenseCodes::Apsg;
   }
-  ShowInput(opened.file, path, task);
+  ShowInput(opened.file, path);
   setWindowTitle(opened.caption);
   const QString name = QFileInfo(path).fileName();
   ShowStatus(opened.records.isEmpty() ? OpenStatusText(name, PaneLineCount(*RichEdit1->document()))
@@ -538,9 +544,19 @@ bool TForm1::LoadInputFile(const QString& path) {
   return true;
 }
 
-void TForm1::ShowInput(const DecodedFile& file, const QString& path, LongTask& task) {
+bool TForm1::ReadInputFile(const QString& path, SenseCodes codes, OpenedInput* opened,
+                           OpenFailure* failure) {
+  LongTask task(*ProgressBar1);
+  bool read = false;
+  const ConversionOptions options = Options();
+  task.RunAside([&] { read = OpenInputFile(path, options, codes, opened, failure); });
+  return read;
+}
+
+void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
   // Qt takes the text in one go, about 3.5 s for a million lines (150,000 lines
   // take half a second): the bar says that something is going on.
+  LongTask task(*ProgressBar1);
   task.Busy(file.text.size() > 4'000'000);
   RichEdit1->setPlainText(file.text);
   WatchInputText();

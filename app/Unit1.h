@@ -10,6 +10,7 @@
 #include "conversion_options.h"
 #include "export_as.h"
 #include "file_text.h"
+#include "format_open.h"
 #include "run_status.h"
 #include "stereonet_drawing.h"
 #include "window_memory.h"
@@ -137,8 +138,10 @@ class TForm1 : public QMainWindow {
   // Replaces the input pane with the file's text, as Open and a drop do: caption
   // = the full path, page "Input", save button disabled. A spreadsheet, StraboSpot,
   // TectonicsFP or SG2PS file shows as its field-book lines, and the caption adds how
-  // many records it held in which format. False, with an error box naming the file
-  // and nothing changed, when the file cannot be read or its reader stops.
+  // many records it held in which format; a spreadsheet whose senses are numbers of
+  // no known convention asks the user what they mean. False, with an error box naming
+  // the file and nothing changed, when the file cannot be read or its reader stops
+  // (without a box when the user cancels the question).
   bool LoadInputFile(const QString& path);
   // The settings file the window reads when shown and writes when closed.
   static void SetSettingsPathForTesting(const QString& path);
@@ -182,7 +185,9 @@ class TForm1 : public QMainWindow {
   void WatchInputText();
   void InputTextChanged();
 
-  void ShowInput(const DecodedFile& file, const QString& path, LongTask& task);
+  bool ReadInputFile(const QString& path, SenseCodes codes, OpenedInput* opened,
+                     OpenFailure* failure);
+  void ShowInput(const DecodedFile& file, const QString& path);
   void ShowStatus(const QString& text);
   void ShowFreshness();
   void MoveToError(bool forward);

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QPushButton>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -19,6 +20,11 @@ MessageHook& CurrentMessageHook() {
 
 QuestionHook& CurrentQuestionHook() {
   static QuestionHook hook;
+  return hook;
+}
+
+ChoiceHook& CurrentChoiceHook() {
+  static ChoiceHook hook;
   return hook;
 }
 
@@ -52,6 +58,23 @@ bool AskQuestion(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, QString::fromUtf8(kApplicationTitle), text,
                                QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<int> AskChoice(QWidget* parent, const QString& text, const QStringList& choices) {
+  if (const ChoiceHook& hook = CurrentChoiceHook()) return hook(text, choices);
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), text,
+                  QMessageBox::Cancel, parent);
+  QList<QPushButton*> buttons;
+  for (const QString& choice : choices)
+    buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+  if (chosen < 0) return std::nullopt;
+  return static_cast<int>(chosen);
+}
+
+ChoiceHook SetChoiceHook(ChoiceHook hook) {
+  return std::exchange(CurrentChoiceHook(), std::move(hook));
 }
 
 QuestionHook SetQuestionHook(QuestionHook hook) {

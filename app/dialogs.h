@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -38,6 +39,15 @@ bool AskQuestion(QWidget* parent, const QString& text);
 // While a hook is installed, AskQuestion calls it instead of opening a box.
 using QuestionHook = std::function<bool(const QString& text)>;
 QuestionHook SetQuestionHook(QuestionHook hook);
+
+// Asks the user to choose one of `choices` (the captions of buttons) in a modal box
+// titled "Orvane", which also has Cancel. Returns the index chosen, or nothing.
+std::optional<int> AskChoice(QWidget* parent, const QString& text, const QStringList& choices);
+
+// While a hook is installed, AskChoice calls it instead of opening a box.
+using ChoiceHook =
+    std::function<std::optional<int>(const QString& text, const QStringList& choices)>;
+ChoiceHook SetChoiceHook(ChoiceHook hook);
 
 enum class FileDialogKind { Open, Save };
 

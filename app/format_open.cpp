@@ -6,10 +6,10 @@
 
 namespace orvane::app {
 
-bool OpenInputFile(const QString& path, const ConversionOptions& options, OpenedInput* result,
-                   QString* error) {
+bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseCodes codes,
+                   OpenedInput* result, OpenFailure* failure) {
   DecodedFile file;
-  if (!ReadTextFile(path, &file, error)) return false;
+  if (!ReadTextFile(path, &file, &failure->message)) return false;
   const std::string text = file.text.toStdString();
   const InputFormat& format = InputFormatOfFile(QFile::encodeName(path).toStdString(), text);
   if (!format.read) {
@@ -20,6 +20,7 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, Opened
   reader.surface = options.SurfaceData;
   reader.lineation = options.LineationData;
   reader.sense = options.SenseData;
+  reader.senseCodes = codes;
   if (format.name == "rgf") {
     const QString set =
         QFile::decodeName(RgfSettingsFileName(QFile::encodeName(path).toStdString()).c_str());
@@ -45,7 +46,8 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, Opened
   } catch (const ReaderStopped& stop) {
     QString where = QStringLiteral("\"%1\"").arg(path);
     if (stop.Line() > 0) where += QStringLiteral(", line %1").arg(stop.Line());
-    *error = where + QStringLiteral(": ") + QString::fromStdString(stop.what());
+    failure->message = where + QStringLiteral(": ") + QString::fromStdString(stop.what());
+    failure->needsSenseCodes = stop.NeedsSenseCodes();
     return false;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "conversion_options.h"
 #include "file_text.h"
+#include "format_readers.h"
 
 namespace orvane::app {
 
@@ -18,12 +19,20 @@ struct OpenedInput {
   QString records;   // for a translated file: "4 records, Spreadsheet with a header row"
 };
 
+// Why a file could not be opened.
+struct OpenFailure {
+  QString message;  // for the error box: "\"/data/site.csv\", line 4: column ..."
+  // The file's numeric senses need to be told what they mean (SenseCodes); `message`
+  // then says so.
+  bool needsSenseCodes = false;
+};
+
 // Reads the file at `path` and, when its name and first line say it is in another
 // program's format (InputFormatOfFile), translates it with the fields that `options`
-// reads. False with a message for the error box when the file cannot be read or its
-// reader stops: "\"/data/site.csv\", line 4: column \"sense\" gives ...".
-bool OpenInputFile(const QString& path, const ConversionOptions& options, OpenedInput* result,
-                   QString* error);
+// reads and, for numeric senses, `codes`. False with `failure` filled when the file
+// cannot be read or its reader stops.
+bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseCodes codes,
+                   OpenedInput* result, OpenFailure* failure);
 
 // The open dialog's filter: the six of the field books, a filter per other format
 // before "all files (*.*)".

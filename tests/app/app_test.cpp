@@ -424,15 +424,18 @@ class AppTest : public QObject {
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 R # quality 2; wall"));
     QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
 
-    // Numeric senses of unknown meaning: the reader's message, nothing changed.
+    // Numeric senses of unknown meaning: the reader's message asks what they mean;
+    // cancelled, nothing changed.
     p.nextFileNames = {codes};
     w.Open1Click();
-    QCOMPARE(p.errors.size(), 1);
-    QCOMPARE(p.errors.first(),
+    QCOMPARE(p.errors.size(), 0);
+    QCOMPARE(p.questions.size(), 1);
+    QCOMPARE(p.questions.first(),
              "\"" + codes +
                  "\", line 2: column \"sense\" gives the sense as numbers, whose meaning "
                  "differs between programs: choose apsg (1 normal, -1 reverse) or tectonicsfp "
-                 "(1 reverse, 2 normal, 3 dextral, 4 sinistral)");
+                 "(1 reverse, 2 normal, 3 dextral, 4 sinistral)\n\nRead the numbers as: "
+                 "[TectonicsFP codes|APSG codes]");
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 R # quality 2; wall"));
     QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
   }

@@ -31,7 +31,8 @@ inline void WriteAll(const QString& path, const QByteArray& bytes) {
 
 // The three windows as the program creates them, with the boxes answered by the
 // test: each file dialog by the next of nextFileNames (cancelled when there is none)
-// and, where nextFilters has one, that filter entry chosen.
+// and, where nextFilters has one, that filter entry chosen; questions and choices by
+// `answer` and `choice`, each recorded in `questions`.
 struct Program {
   explicit Program(const QString& settings) {
     TForm1::SetSettingsPathForTesting(settings);
@@ -49,6 +50,10 @@ struct Program {
       questions.append(text);
       return answer;
     });
+    SetChoiceHook([this](const QString& text, const QStringList& offered) {
+      questions.append(text + " [" + offered.join("|") + "]");
+      return choice;
+    });
     windows = std::make_unique<ProgramWindows>();
     form1 = &windows->form1;
     form2 = &windows->form2;
@@ -61,6 +66,7 @@ struct Program {
     SetMessageHook({});
     SetFileDialogHook({});
     SetQuestionHook({});
+    SetChoiceHook({});
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -78,7 +84,8 @@ struct Program {
   TForm3* form3;
   QStringList messages, errors, questions, nextFileNames, nextFilters;
   QList<FileDialogRequest> requests;
-  bool answer = true;
+  bool answer = true;         // to yes-or-no questions
+  std::optional<int> choice;  // to a choice between buttons; nothing: Cancel
 };
 
 inline QTextCharFormat FormatOfLine(QTextEdit* edit, int line) {

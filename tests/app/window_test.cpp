@@ -282,6 +282,28 @@ class WindowTest : public QObject {
     QVERIFY(screen.contains(p.form1->geometry().center()));
   }
 
+  void numericSensesAreReadAsTheUserSays() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    const QString csv = dir_.filePath("codes.csv");
+    WriteAll(csv, "dd,dip,trend,plunge,sense\n120,30,45,20,1\n210,65,215,60,2\n");
+    QVERIFY(!w.LoadInputFile(csv));  // cancelled: nothing changes, no error box
+    QCOMPARE(p.questions.size(), 1);
+    QVERIFY(p.questions[0].contains("column \"sense\""));
+    QVERIFY(p.questions[0].endsWith("[TectonicsFP codes|APSG codes]"));
+    QVERIFY(p.errors.isEmpty());
+    QCOMPARE(w.RichEdit1->toPlainText(), QString());
+
+    p.choice = 0;  // TectonicsFP: 1 reverse, 2 normal
+    QVERIFY(w.LoadInputFile(csv));
+    QVERIFY(w.RichEdit1->toPlainText().contains("120 30 45 20 R"));
+    QVERIFY(w.RichEdit1->toPlainText().contains("210 65 215 60 N"));
+    p.choice = 1;  // APSG: 1 normal; 2 means nothing there
+    QVERIFY(w.LoadInputFile(csv));
+    QVERIFY(w.RichEdit1->toPlainText().contains("120 30 45 20 N"));
+    QCOMPARE(p.questions.size(), 3);
+  }
+
   void longStepsShowABusyCursorAndTheirProgress() {
     Program p(Settings());
     TForm1& w = *p.form1;
