@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "long_task.h"
 #include "notation_help.h"
 #include "program_fixture.h"
+#include "stereonet_view.h"
 
 using namespace orvane::app;
 using namespace orvane::app::testing;
@@ -280,6 +282,27 @@ class WindowTest : public QObject {
     Program p(Settings());
     QCOMPARE(p.form1->size(), QSize(445, 351));
     QVERIFY(screen.contains(p.form1->geometry().center()));
+  }
+
+  void stereonetPageTellsWhereItCameFrom() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    WriteAll(dir_.filePath("ridge.txt"), kBook);
+    QVERIFY(w.LoadInputFile(dir_.filePath("ridge.txt")));
+    w.Edit1->setText("2");
+    w.Button2Click();
+    w.findChild<QRadioButton*>("EqualAngle1")->click();
+    p.nextFileNames << dir_.filePath("net.svg");
+    w.ExportNet1->trigger();
+    const QByteArray svg = ReadAll(dir_.filePath("net.svg"));
+    for (const char* text : {"Equal angle", "ridge.txt", "declination 2°", "untilting 0 %"}) {
+      QVERIFY2(svg.contains(text), text);
+    }
+    // A click on a fault shows its line in the Output page.
+    w.PageControl1->setCurrentWidget(w.TabSheet3);
+    emit w.Stereonet1->FaultClicked(2);
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
+    QCOMPARE(SelectedLine(w.RichEdit2->textCursor()), 2);
   }
 
   void numericSensesAreReadAsTheUserSays() {
