@@ -1,9 +1,9 @@
 #include "dialogs.h"
 
-#include <QPushButton>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <exception>
 #include <utility>
 

@@ -4,16 +4,16 @@
 // (the last from a second book, argument 5). Run under a display (xvfb-run) with the
 // output folder as argument.
 #include <QApplication>
-#include <QDir>
 #include <QCursor>
-#include <QHelpEvent>
-#include <QScreen>
-#include <QTextBlock>
+#include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
