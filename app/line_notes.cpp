@@ -119,8 +119,9 @@ bool SelectLine(QPlainTextEdit& pane, int line) {
   return SelectLineIn(pane, line);
 }
 
-LineNoteTips::LineNoteTips(QTextEdit& pane) : QObject(&pane), pane_(pane) {
-  pane_.viewport()->installEventFilter(this);
+LineNoteTips::LineNoteTips(QTextEdit& pane)
+    : QObject(&pane), pane_(pane), viewport_(pane.viewport()) {
+  viewport_->installEventFilter(this);
 }
 
 QString LineNoteTips::NoteAt(const QPoint& viewportPoint) const {
@@ -133,7 +134,9 @@ QString LineNoteTips::NoteAt(const QPoint& viewportPoint) const {
 }
 
 bool LineNoteTips::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pane_.viewport() && event->type() == QEvent::ToolTip) {
+  // The viewport is compared as kept: while the pane is being destroyed, its events
+  // still come here, and the pane is no text edit any more.
+  if (watched == viewport_ && event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QString note = NoteAt(help->pos());
     if (note.isEmpty()) {

@@ -58,6 +58,7 @@ class LineNoteTips : public QObject {
 
  private:
   QTextEdit& pane_;
+  QObject* viewport_;
 };
 
 }  // namespace orvane::app
