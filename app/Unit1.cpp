@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -55,19 +56,6 @@ QString& SettingsPathOverride() {
 const QString kSaveFilter = QStringLiteral("Fault Data Text file(*.fdt);;all file(*.*)");
 
 const QString kOutOfDate = QStringLiteral(" (out of date)");
-
-// Holds a flag for as long as it lives.
-class FlagWhile {
- public:
-  explicit FlagWhile(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
-  ~FlagWhile() { flag_ = before_; }
-  FlagWhile(const FlagWhile&) = delete;
-  FlagWhile& operator=(const FlagWhile&) = delete;
-
- private:
-  bool& flag_;
-  bool before_;
-};
 
 }  // namespace
 
@@ -339,19 +327,13 @@ void TForm1::AddToolTips() {
 }
 
 void TForm1::WatchForChanges() {
-  WatchInputText();
+  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, &TForm1::InputTextChanged);
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::ShowFreshness);
   connect(Edit2, &QLineEdit::textChanged, this, &TForm1::ShowFreshness);
   new LineNoteTips(*RichEdit1);
   RichEdit1->viewport()->installEventFilter(this);
   RichEdit2->viewport()->installEventFilter(this);
   connect(Stereonet1, &StereonetView::FaultClicked, this, &TForm1::ShowOutputLine);
-}
-
-void TForm1::WatchInputText() {
-  // Opening a big file gives the pane a new document: each one is watched once.
-  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, &TForm1::InputTextChanged,
-          Qt::UniqueConnection);
 }
 
 void TForm1::InputTextChanged() {
@@ -377,7 +359,7 @@ void TForm1::ConvertAllLines() {
   RunCounts counts;
   try {
     LongTask task(*ProgressBar1);
-    FlagWhile marking(marking_);
+    const QScopedValueRollback marking(marking_, true);
     ClearLineNotes(*RichEdit1->document());
     RichEditInputPane input(*RichEdit1);
     input.SetProgress([&task](int done, int total) { task.Progress(done, total); });
@@ -539,8 +521,7 @@ bool TForm1::LoadInputFile(const QString& path) {
   ShowInput(opened.file, path);
   setWindowTitle(opened.caption);
   const QString name = QFileInfo(path).fileName();
-  ShowStatus(opened.records.isEmpty() ? OpenStatusText(name, PaneLineCount(*RichEdit1->document()))
-                                      : QStringLiteral("Opened %1: %2").arg(name, opened.records));
+  ShowStatus(OpenStatusText(name, PaneLineCount(*RichEdit1->document()), opened.records));
   return true;
 }
 
@@ -558,9 +539,7 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
   // take half a second): the bar says that something is going on.
   LongTask task(*ProgressBar1);
   task.Busy(file.text.size() > 4'000'000);
-  RichEdit1->setPlainText(file.text);
-  WatchInputText();
-  freshness_.InputEdited();
+  RichEdit1->setPlainText(file.text);  // the input changed: the pages go out of date
   inputEncoding_ = file.encoding;
   inputPath_ = path;
   setWindowTitle(path);
@@ -580,9 +559,9 @@ void TForm1::Open1Click() {
 void TForm1::Save1Click() {
   // The file is made before the dialog opens: what the pane holds now is saved.
   const QStringList lines = OutputLines();
-  const bool removeComment = Options().RemoveComment;
-  const std::string bytes = FaultFileBytes(Utf8Lines(lines), removeComment, inputEncoding_);
-  const QString stale = freshness_.ChangesSinceRun(Options());
+  const ConversionOptions options = Options();
+  const std::string bytes = FaultFileBytes(Utf8Lines(lines), options.RemoveComment, inputEncoding_);
+  const QString stale = freshness_.ChangesSinceRun(options);
   const std::optional<QString> path = AskSavePath();
   if (!path) return;
   QString error;
@@ -590,7 +569,8 @@ void TForm1::Save1Click() {
     ShowError(this, error);
     return;
   }
-  ShowStatus(SaveStatusText(CountSave(lines, removeComment), QFileInfo(*path).fileName(), stale));
+  ShowStatus(
+      SaveStatusText(CountSave(lines, options.RemoveComment), QFileInfo(*path).fileName(), stale));
 }
 
 QStringList TForm1::OutputLines() const {

@@ -182,7 +182,6 @@ class TForm1 : public QMainWindow {
   void BuildStatusBar();
   void AddToolTips();
   void WatchForChanges();
-  void WatchInputText();
   void InputTextChanged();
 
   bool ReadInputFile(const QString& path, SenseCodes codes, OpenedInput* opened,

@@ -94,18 +94,21 @@ void ClearLineNotes(QTextDocument& document) {
 }
 
 int FindErrorLine(const QTextDocument& document, int from, bool forward) {
-  const int count = document.blockCount();
-  if (count == 0) return -1;
-  const int step = forward ? 1 : -1;
-  int line = from;
-  for (int tried = 0; tried < count; ++tried) {
-    line += step;
-    if (line >= count) line = 0;
-    if (line < 0) line = count - 1;
+  // One step from `from` (which may lie just outside the lines), then on round the
+  // end, back to `from` itself at the last.
+  const auto step = [&document, forward](const QTextBlock& block) {
+    const QTextBlock next = forward ? block.next() : block.previous();
+    if (next.isValid()) return next;
+    return forward ? document.firstBlock() : document.lastBlock();
+  };
+  QTextBlock start = document.findBlockByNumber(from);
+  if (!start.isValid()) start = forward ? document.lastBlock() : document.firstBlock();
+  QTextBlock block = start;
+  for (int tried = 0; tried < document.blockCount(); ++tried) {
+    block = step(block);
     LineNoteKind kind;
-    if (!LineNoteText(document.findBlockByNumber(line), &kind).isEmpty() &&
-        kind == LineNoteKind::Error) {
-      return line;
+    if (!LineNoteText(block, &kind).isEmpty() && kind == LineNoteKind::Error) {
+      return block.blockNumber();
     }
   }
   return -1;

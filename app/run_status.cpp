@@ -81,19 +81,18 @@ QString SaveStatusText(const SaveCounts& counts, const QString& fileName,
   return text;
 }
 
-QString OpenStatusText(const QString& fileName, int lines) {
-  return QStringLiteral("Opened %1: %2").arg(fileName, Plural(lines, "line", "lines"));
+QString OpenStatusText(const QString& fileName, int lines, const QString& records) {
+  return QStringLiteral("Opened %1: %2")
+      .arg(fileName, records.isEmpty() ? Plural(lines, "line", "lines") : records);
 }
 
 void RunFreshness::RunCompleted(const ConversionOptions& options) {
   run_ = options;
-  ran_ = true;
   inputEdited_ = false;
   stopped_ = false;
 }
 
 void RunFreshness::RunStopped() {
-  ran_ = true;
   stopped_ = true;
 }
 
@@ -102,15 +101,13 @@ void RunFreshness::InputEdited() {
 }
 
 QString RunFreshness::ChangesSinceRun(const ConversionOptions& now) const {
-  if (!ran_) return {};
   if (stopped_) return QStringLiteral("the last Convert stopped before the end");
+  if (!run_) return {};  // nothing converted yet
   QStringList changed;
   if (inputEdited_) changed << QStringLiteral("the input");
-  if (run_) {
-    if (run_->DeclinationText != now.DeclinationText) changed << QStringLiteral("the declination");
-    if (run_->UntiltingText != now.UntiltingText) changed << QStringLiteral("the untilting");
-    if (!SameSwitches(*run_, now)) changed << QStringLiteral("the options");
-  }
+  if (run_->DeclinationText != now.DeclinationText) changed << QStringLiteral("the declination");
+  if (run_->UntiltingText != now.UntiltingText) changed << QStringLiteral("the untilting");
+  if (!SameSwitches(*run_, now)) changed << QStringLiteral("the options");
   if (changed.isEmpty()) return {};
   return JoinedWithAnd(changed) + QStringLiteral(" changed");
 }

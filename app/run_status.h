@@ -29,8 +29,9 @@ SaveCounts CountSave(const QStringList& lines, bool removeComment);
 QString SaveStatusText(const SaveCounts& counts, const QString& fileName,
                        const QString& staleBecause);
 
-// "Opened site.txt: 120 lines".
-QString OpenStatusText(const QString& fileName, int lines);
+// "Opened site.txt: 120 lines", or for another program's file what its reader said
+// of it: "Opened site.csv: 4 records, Spreadsheet with a header row".
+QString OpenStatusText(const QString& fileName, int lines, const QString& records);
 
 // Remembers what the last completed run read, and tells what has changed since:
 // the input text, the declination, the untilting, or an option the run reads.
@@ -49,8 +50,7 @@ class RunFreshness {
   QString ChangesSinceRun(const ConversionOptions& now) const;
 
  private:
-  std::optional<ConversionOptions> run_;
-  bool ran_ = false;
+  std::optional<ConversionOptions> run_;  // of the last completed run
   bool inputEdited_ = false;
   bool stopped_ = false;
 };

@@ -109,27 +109,16 @@ void FoldPlunge(ZelmDataC& datum) {
 }  // namespace
 
 double LineationMisfitSine(const ZelmDataC& datum) {
-  const Vector3 normal = PlaneNormal(datum);
-  const Vector3 lineation = DirectionOf(datum.Trend, datum.Plunge);
-  double along = 0;
-  for (std::size_t i = 0; i < 3; ++i) along += lineation[i] * normal[i];
-  // Both are unit vectors: |along| is the sine of the angle, up to rounding.
-  return std::fabs(along);
-}
-
-double LineationMisfit(const ZelmDataC& datum) {
-  const double sine = LineationMisfitSine(datum);
-  return RadToDeg(Asin(sine > 1 ? 1 : sine));
+  // Both are unit vectors: the product is the sine of the angle, up to rounding.
+  return std::fabs(Dot(DirectionOf(datum.Trend, datum.Plunge), PlaneNormal(datum)));
 }
 
 bool ProjectLineationOntoPlane(ZelmDataC& datum, LineContext& ctx) {
   const Vector3 normal = PlaneNormal(datum);
   const Vector3 lineation = DirectionOf(datum.Trend, datum.Plunge);
-  double along = 0;
-  for (std::size_t i = 0; i < 3; ++i) along += lineation[i] * normal[i];
+  const double along = Dot(lineation, normal);
   // The misfit, measured before the projection hides it, from the same product.
-  const ConversionOptions& options = ctx.Options();
-  if (options.SurfaceData && options.MaxMisfit > 0) ctx.NoteMisfitSine(std::fabs(along));
+  if (ctx.ChecksMisfit()) ctx.NoteMisfitSine(std::fabs(along));
   double inPlane = 0;
   for (std::size_t i = 0; i < 3; ++i) {
     const double c = lineation[i] - along * normal[i];

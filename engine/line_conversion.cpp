@@ -98,7 +98,7 @@ bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx) 
     }
     if (options.ProjectionToSurface) {
       if (!ProjectLineationOntoPlane(datum, ctx)) return false;  // notes the misfit too
-    } else if (options.SurfaceData && options.MaxMisfit > 0) {
+    } else if (ctx.ChecksMisfit()) {
       ctx.NoteMisfitSine(LineationMisfitSine(datum));
     }
     NextToken(rest, token);

@@ -54,6 +54,8 @@ class LineContext {
   // The sine of the angle between the current line's lineation and its plane as
   // read; 0 when not measured (no plane or no lineation, or the run checks none).
   void NoteMisfitSine(double sine) { misfitSine_ = sine; }
+  // Whether the run measures misfits: it reads planes and has a limit.
+  bool ChecksMisfit() const { return options_.SurfaceData && options_.MaxMisfit > 0; }
   // That angle in degrees when it exceeds the run's MaxMisfit (0: never).
   std::optional<double> MisfitAboveLimit();
 
@@ -85,10 +87,9 @@ bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx);
 // sense (the bedding field when untilting). Sense rules, untilting, folding.
 bool ApplyGeometricStage(ZelmDataC& datum, std::string_view token, LineContext& ctx);
 
-// The angle in degrees between the datum's lineation and its plane: 0 for a
-// lineation in the plane, 90 for one along the normal. "120 30 45 20" -> about 10.1.
-double LineationMisfit(const ZelmDataC& datum);
-// Its sine, which is cheaper.
+// The sine of the angle between the datum's lineation and its plane: 0 for a
+// lineation in the plane, 1 for one along the normal. "120 30 45 20" -> about 0.17
+// (10.1 degrees).
 double LineationMisfitSine(const ZelmDataC& datum);
 
 // "lineation 23.4 degrees off its plane" (one decimal, "26.0" too): what the user is

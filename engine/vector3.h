@@ -26,6 +26,13 @@ inline Vector3 DirectionOf(double azimuth, double plunge) {
   return {cp * ca, cp * sa, sp};
 }
 
+// The scalar product, summed from 0.0 in component order.
+inline double Dot(const Vector3& a, const Vector3& b) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < 3; ++i) sum += a[i] * b[i];
+  return sum;
+}
+
 // Euclidean length, the squares summed from the first component on.
 inline double LengthOf(const Vector3& v) {
   double sum = 0.0;

@@ -19,18 +19,6 @@ double SquaredDistanceToSegment(NetXY p, NetXY a, NetXY b) {
   return ex * ex + ey * ey;
 }
 
-// The lower-hemisphere direction (north, east, down) of a point of the unit disc;
-// a point outside it is taken on the primitive circle.
-Vector3 DirectionAt(NetPoint p, NetProjection projection) {
-  const double r = std::hypot(p.x, p.y);
-  if (!(r > 0)) return {0, 0, 1};
-  const double fromVertical = projection == NetProjection::EqualArea
-                                  ? 2 * std::asin(std::min(r / std::sqrt(2.0), std::sqrt(0.5)))
-                                  : 2 * std::atan(std::min(r, 1.0));
-  const double s = std::sin(fromVertical);
-  return {s * p.y / r, s * p.x / r, std::cos(fromVertical)};
-}
-
 }  // namespace
 
 NetHitTest::NetHitTest(const NetData& data, const NetStyle& style, const NetArea& area)
@@ -80,7 +68,7 @@ std::optional<std::size_t> NetHitTest::NearestCircle(NetXY at, double tolerance)
   // direction under `at` (the extra pixel covers the chords of the drawing): a cheap
   // test against each pole. Of a circle that passes it, only the segments within twice
   // that angle of its point nearest to the direction are measured in pixels.
-  const Vector3 v = DirectionAt(placement_->FromCanvas(at), projection_);
+  const Vector3 v = DirectionAtPoint(placement_->FromCanvas(at), projection_);
   const double angle = 2 * (tolerance + 1) / placement_->radius;
   const double limit = angle >= kPi / 2 ? 1.0 : std::sin(angle);
   const double reach = 2 * angle / kPi * segments_;  // in segments
@@ -88,7 +76,7 @@ std::optional<std::size_t> NetHitTest::NearestCircle(NetXY at, double tolerance)
   double best = tolerance * tolerance;
   for (std::size_t i = 0; i < faults_.size(); ++i) {
     const Fault& f = faults_[i];
-    const double along = v[0] * f.pole[0] + v[1] * f.pole[1] + v[2] * f.pole[2];
+    const double along = Dot(v, f.pole);
     if (!(std::abs(along) <= limit)) continue;  // also a pole that is not finite
     const GreatCirclePath path(f.dipDirection, f.dip, projection_, segments_);
     const double nearest = path.NearestPosition(v);

@@ -34,6 +34,16 @@ NetPoint ProjectDirection(double trend, double plunge, NetProjection projection)
   return ProjectVector(DirectionOf(trend, plunge), projection);
 }
 
+Vector3 DirectionAtPoint(NetPoint point, NetProjection projection) {
+  const double r = std::hypot(point.x, point.y);
+  if (!(r > 0)) return {0, 0, 1};
+  const double fromVertical = projection == NetProjection::EqualArea
+                                  ? 2 * std::asin(std::min(r / std::sqrt(2.0), std::sqrt(0.5)))
+                                  : 2 * std::atan(std::min(r, 1.0));
+  const double s = std::sin(fromVertical);
+  return {s * point.y / r, s * point.x / r, std::cos(fromVertical)};
+}
+
 std::vector<NetPoint> GreatCircle(double dipDirection, double dip, NetProjection projection,
                                   int segments) {
   const GreatCirclePath path(dipDirection, dip, projection, segments);
@@ -60,12 +70,10 @@ NetPoint GreatCirclePath::Point(int index) const {
                        projection_);
 }
 
-double GreatCirclePath::NearestPosition(const std::array<double, 3>& v) const {
+double GreatCirclePath::NearestPosition(const Vector3& v) const {
   // The circle's direction at angle a from the strike is cos a strike + sin a dipLine;
   // its cosine with v is largest at the angle of v's own components.
-  const double alongStrike = v[0] * strike_[0] + v[1] * strike_[1] + v[2] * strike_[2];
-  const double alongDip = v[0] * dipLine_[0] + v[1] * dipLine_[1] + v[2] * dipLine_[2];
-  const double a = std::atan2(alongDip, alongStrike);
+  const double a = std::atan2(Dot(v, dipLine_), Dot(v, strike_));
   // Nearest above the horizon: the drawn half is nearest at the strike end nearer it.
   if (!(a >= 0)) return a < -kPi / 2 ? segments_ : 0;  // also for a direction not finite
   return a / kPi * segments_;

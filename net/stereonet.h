@@ -4,10 +4,11 @@
 // trend/plunge in degrees, plunge positive downward.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "vector3.h"
 
 namespace orvane {
 
@@ -26,6 +27,10 @@ struct NetPoint {
 // circle at its azimuth.
 NetPoint ProjectDirection(double trend, double plunge, NetProjection projection);
 
+// The other way: the lower-hemisphere unit direction (north, east, down) plotted at a
+// point of the unit disc; a point outside the disc is taken on the circle.
+Vector3 DirectionAtPoint(NetPoint point, NetProjection projection);
+
 // The great circle of a plane as a polyline from one strike end to the other,
 // `segments` + 1 points.
 std::vector<NetPoint> GreatCircle(double dipDirection, double dip, NetProjection projection,
@@ -40,11 +45,11 @@ class GreatCirclePath {
   NetPoint Point(int index) const;
   // Where along the polyline (0 at its first point, Segments() at its last) the circle
   // comes nearest to the direction (north, east, down) `v` on the sphere.
-  double NearestPosition(const std::array<double, 3>& v) const;
+  double NearestPosition(const Vector3& v) const;
 
  private:
-  std::array<double, 3> strike_;   // the first point's direction (north, east, down)
-  std::array<double, 3> dipLine_;  // the middle point's
+  Vector3 strike_;   // the first point's direction (north, east, down)
+  Vector3 dipLine_;  // the middle point's
   NetProjection projection_;
   int segments_;
 };

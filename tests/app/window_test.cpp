@@ -47,12 +47,8 @@ QString Tab(const TForm1& w, QWidget* page) {
 }
 
 // The point of the viewport in the middle of the first characters of a line.
-QPoint PointOnLine(QTextEdit* pane, int line) {
-  QTextCursor c(pane->document()->findBlockByNumber(line));
-  c.movePosition(QTextCursor::Right);
-  return pane->cursorRect(c).center();
-}
-QPoint PointOnLine(QPlainTextEdit* pane, int line) {
+template <typename Pane>
+QPoint PointOnLine(Pane* pane, int line) {
   QTextCursor c(pane->document()->findBlockByNumber(line));
   c.movePosition(QTextCursor::Right);
   return pane->cursorRect(c).center();
