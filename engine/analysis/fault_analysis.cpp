@@ -72,9 +72,11 @@ Axis AxisOf(const Vector3& input) {
   const bool up = u[2] < 0 || (u[2] == 0 && (u[1] < 0 || (u[1] == 0 && u[0] < 0)));
   const Vector3 v = up ? Negated(u) : u;
   Axis a;
-  a.trend = WrapAzimuth(AzimuthOf(v));
-  a.plunge = PlungeOf(v);
-  if (a.plunge == 0 && a.trend >= 180) a.trend -= 180;  // -0 down component, e.g.
+  // + 0.0: a zero component gives -0 degrees, written as "-0"; +0 instead.
+  a.trend = WrapAzimuth(AzimuthOf(v)) + 0.0;
+  a.plunge = PlungeOf(v) + 0.0;
+  // A horizontal axis whose trend rounds to 180 (west with a tiny north component).
+  if (a.plunge == 0 && a.trend >= 180) a.trend -= 180;
   return a;
 }
 
@@ -434,6 +436,10 @@ StressResult MichaelInversion(std::span<const FaultSlip> faults, int bootstrap,
   return r;
 }
 
+// ILSI (Beauce et al. 2022) stops after a few hundred rounds; noise-free sites take a
+// few dozen (measured: 20-170 on random sites, one in 40 without convergence).
+constexpr int kMostRounds = 500;
+
 StressResult IterativeInversion(std::span<const FaultSlip> faults) {
   StressResult r;
   if (!HasDistinctPlanes(faults, 4)) {
@@ -471,7 +477,7 @@ StressResult IterativeInversion(std::span<const FaultSlip> faults) {
   std::vector<double> magnitude(count, 1.0), next(count);
   int rounds = 0;
   bool converged = false;
-  while (rounds < 2000) {
+  while (rounds < kMostRounds) {
     const Matrix3 m = TensorOf(x);
     double total = 0;
     for (std::size_t i = 0; i < count; ++i) {

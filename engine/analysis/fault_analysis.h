@@ -50,8 +50,8 @@
 //   iterative at least 4 planes; michael's system with each fault's target scaled by its
 //             shear magnitude under the previous tensor (normalised to mean 1), from
 //             michael's solution, until the magnitudes change by less than 1e-13 or
-//             after 2000 rounds. Frame-independent; on slip exactly along a tensor's
-//             shear it recovers that tensor.
+//             after 500 rounds (`converged` says which). Frame-independent; on slip exactly along a
+//             tensor's shear it recovers that tensor.
 // A method whose needs are not met, or whose system is singular (e.g. all planes
 // parallel), or which gives no deviatoric stress, has `computed` false and a reason.
 // Regime: Delvaux et al. (1997) R' from the steepest principal axis (sigma1: phi;

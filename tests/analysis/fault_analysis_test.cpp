@@ -240,6 +240,9 @@ TEST(AxisOf, LowerHemisphereAndHorizontalTrendsBelow180) {
   EXPECT_NEAR(AxisOf({-1, -1, -1}).trend, 45, 1e-12);
   EXPECT_NEAR(AxisOf({-1, -1, -std::sqrt(2.0)}).plunge, 45, 1e-12);
   EXPECT_NEAR(AxisOf({1, -1, 0}).trend, 135, 1e-12);
+  // No negative zero: a report would print "-0".
+  EXPECT_FALSE(std::signbit(AxisOf({-1, 0, 0}).trend));
+  EXPECT_FALSE(std::signbit(AxisOf({1, 0, -0.0}).plunge));
 }
 
 // --- Kinematic axes and right dihedra ------------------------------------------------------
@@ -534,7 +537,7 @@ TEST(StressInversion, NeverNanOnStrangeSites) {
   // Random records of every kind, whole and fractional degrees, huge angles, exactly
   // horizontal and vertical planes and lineations: every number finite.
   RandomGenerator random(77);
-  const double special[] = {0, 90, 180, 270, 360, -90, 45, 1e6, -1e-300, 89.999999999};
+  const double special[] = {0, 90, 180, 270, 360, -90, 45, 1e6, -1e-300, 89.999999999, 1e300};
   auto angle = [&]() {
     return random.Below(3) == 0 ? special[random.Below(std::size(special))]
                                 : 720 * random.Unit() - 360;
