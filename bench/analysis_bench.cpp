@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "analysis/fault_analysis.h"
@@ -68,13 +69,16 @@ std::uint64_t Checksum(const SiteAnalysis& a) {
 
 void Time(int faults, int runs, double goalMs) {
   const std::vector<FaultSlip> site = Site(faults);
-  double best = 1e300;
+  double best = 1e300, bestCpu = 1e300;
   std::uint64_t first = 0;
   for (int run = 0; run < runs; ++run) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     const SiteAnalysis a = AnalyseSlips(site, {});
+    const std::clock_t cpuEnd = std::clock();
     const auto end = std::chrono::steady_clock::now();
     best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+    bestCpu = std::min(bestCpu, 1000.0 * static_cast<double>(cpuEnd - cpuStart) / CLOCKS_PER_SEC);
     const std::uint64_t sum = Checksum(a);
     if (run == 0) first = sum;
     if (sum != first) std::printf("results differ between runs!\n");
@@ -83,10 +87,12 @@ void Time(int faults, int runs, double goalMs) {
                   faults, a.michael.phi, a.michael.confidence.used, a.michael.confidence.resamples,
                   a.iterative.rounds);
   }
+  // Processor time beside wall time: on a shared machine the wall time also counts the
+  // others' work.
   std::printf(
       "%6d faults, all methods, 1000 resamples, 10,000 directions: %8.2f ms "
-      "(goal %g ms), checksum %016llx\n",
-      faults, best, goalMs, static_cast<unsigned long long>(first));
+      "(processor %.2f ms; goal %g ms), checksum %016llx\n",
+      faults, best, bestCpu, goalMs, static_cast<unsigned long long>(first));
 }
 
 }  // namespace

@@ -155,16 +155,25 @@ RightDihedra RightDihedraOf(std::span<const FaultSlip> faults, int gridSize) {
     gy[k] = radius * s;
     gz[k] = z;
   }
-  std::vector<int> counts(size, 0);
-  for (const FaultSlip& f : faults) {
-    const double n0 = f.normal[0], n1 = f.normal[1], n2 = f.normal[2];
-    const double s0 = f.slip[0], s1 = f.slip[1], s2 = f.slip[2];
-    for (std::size_t k = 0; k < size; ++k) {
-      const double gn = gx[k] * n0 + gy[k] * n1 + gz[k] * n2;
-      const double gs = gx[k] * s0 + gy[k] * s1 + gz[k] * s2;
-      counts[k] += gn * gs < 0 ? 1 : 0;
+  // Counted in blocks of nodes that stay in the first-level cache while every fault
+  // passes over them (fault after fault over the whole grid would stream it from memory
+  // once per fault); counts as doubles, exact below 2^53, so that the loop vectorises.
+  std::vector<double> tally(size, 0.0);
+  constexpr std::size_t kBlock = 512;
+  for (std::size_t start = 0; start < size; start += kBlock) {
+    const std::size_t end = std::min(size, start + kBlock);
+    for (const FaultSlip& f : faults) {
+      const double n0 = f.normal[0], n1 = f.normal[1], n2 = f.normal[2];
+      const double s0 = f.slip[0], s1 = f.slip[1], s2 = f.slip[2];
+      for (std::size_t k = start; k < end; ++k) {
+        const double gn = gx[k] * n0 + gy[k] * n1 + gz[k] * n2;
+        const double gs = gx[k] * s0 + gy[k] * s1 + gz[k] * s2;
+        tally[k] += gn * gs < 0 ? 1.0 : 0.0;
+      }
     }
   }
+  std::vector<int> counts(size);
+  for (std::size_t k = 0; k < size; ++k) counts[k] = static_cast<int>(tally[k]);
   const double total = static_cast<double>(faults.size());
   int most = counts[0], least = counts[0];
   for (std::size_t k = 0; k < size; ++k) {
@@ -405,12 +414,20 @@ StressResult MichaelInversion(std::span<const FaultSlip> faults, int bootstrap,
   for (auto& a : angles) a.reserve(static_cast<std::size_t>(bootstrap));
   phis.reserve(static_cast<std::size_t>(bootstrap));
   const Vector3 axes[3] = {r.sigma1, r.sigma2, r.sigma3};
+  // A resample is the number of times each fault is drawn; its sums are then taken in
+  // fault order (the terms read in sequence, not at random places of memory).
+  std::vector<double> drawn(faults.size());
   for (int b = 0; b < bootstrap; ++b) {
+    std::fill(drawn.begin(), drawn.end(), 0.0);
+    for (std::uint64_t i = 0; i < count; ++i)
+      drawn[static_cast<std::size_t>(random.Below(count))] += 1;
     double gb[15] = {}, hb[5] = {};
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const NormalTerms& t = terms[static_cast<std::size_t>(random.Below(count))];
-      for (std::size_t k = 0; k < 15; ++k) gb[k] += t.g[k];
-      for (std::size_t k = 0; k < 5; ++k) hb[k] += t.h[k];
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      const double w = drawn[i];
+      if (w == 0) continue;
+      const NormalTerms& t = terms[i];
+      for (std::size_t k = 0; k < 15; ++k) gb[k] += w * t.g[k];
+      for (std::size_t k = 0; k < 5; ++k) hb[k] += w * t.h[k];
     }
     Row5 xb;
     if (!SolveNormal(gb, hb, xb)) continue;

@@ -142,6 +142,21 @@ std::uint64_t RandomGenerator::Next() {
 }
 
 std::uint64_t RandomGenerator::Below(std::uint64_t bound) {
+  if (bound <= 0xffffffffULL) {
+    // Lemire's multiply-and-shift on 32 random bits: the high half of x * bound is
+    // uniform once the low halves below 2^32 mod bound are drawn again; the division
+    // that finds that remainder is needed only when the low half is small.
+    std::uint64_t product = (Next() >> 32) * bound;
+    std::uint64_t low = product & 0xffffffffULL;
+    if (low < bound) {
+      const std::uint64_t threshold = (0x100000000ULL - bound) % bound;
+      while (low < threshold) {
+        product = (Next() >> 32) * bound;
+        low = product & 0xffffffffULL;
+      }
+    }
+    return product >> 32;
+  }
   // 2^64 mod bound values at the bottom would be drawn once more often than the rest.
   const std::uint64_t threshold = (0 - bound) % bound;
   for (;;) {
