@@ -139,7 +139,7 @@ RightDihedra RightDihedraOf(std::span<const FaultSlip> faults, int gridSize) {
     r.reason = "no fault with a slip vector";
     return r;
   }
-  const std::size_t size = static_cast<std::size_t>(std::max(gridSize, 100));
+  const std::size_t size = static_cast<std::size_t>(std::clamp(gridSize, 100, 1000000));
   // Fibonacci lattice on the lower hemisphere: equal-area rings in the down component,
   // turned by the golden angle from node to node.
   const double goldenAngle = kPi * (3 - std::sqrt(5.0));

@@ -35,7 +35,8 @@
 //           plane carries no shear (a principal plane);
 //   RUP (Angelier 1990): 100 |tau - lambda s| / lambda, lambda = sqrt(3)/2, tau the
 //           shear traction of the deviatoric tensor scaled to a sum of squared principal
-//           values of 3/2; in [0, 200] (Angelier: up to 50 good, 50-75 acceptable).
+//           values of 3/2 (whose greatest shear is lambda), for every method; in
+//           [0, 200] (Angelier: up to 50 good, 50-75 acceptable, above poor).
 // Methods and what they need (faults counted as distinct planes, 1e-6 apart):
 //   michael   at least 4 planes (5 unknowns); least squares of unit shear tractions,
 //             frame-independent; bootstrap of `bootstrap` resamples drawn with the
@@ -45,15 +46,21 @@
 //             system is singular is skipped and not counted as used.
 //   angelier  at least 3 planes (4 unknowns); the tensor
 //             [[cos psi, a, g], [a, cos(psi + 120), b], [g, b, cos(psi + 240)]] minimising
-//             sum |tau_i - lambda s_i|^2. The parametrisation is tied to the geographic
-//             axes, so the result is not frame-independent (as in Angelier's program).
-//   iterative at least 4 planes; michael's system with each fault's target scaled by its
-//             shear magnitude under the previous tensor (normalised to mean 1), from
-//             michael's solution, until the magnitudes change by less than 1e-13 or
-//             after 500 rounds (`converged` says which). Frame-independent; on slip exactly along a
-//             tensor's shear it recovers that tensor.
-// A method whose needs are not met, or whose system is singular (e.g. all planes
-// parallel), or which gives no deviatoric stress, has `computed` false and a reason.
+//             sum |tau_i - lambda s_i|^2 (psi on a half-degree grid, then refined by
+//             80 steps of golden section). The diagonal is tied to the geographic axes:
+//             the result is not frame-independent (as in Angelier's program), and where
+//             the deviator's diagonal is small in those axes it lies far from the
+//             other methods' (tens of degrees on synthetic sites; see the tests).
+//   iterative at least 4 planes; michael's system with each fault's target scaled by
+//             its shear magnitude under the previous tensor (normalised to mean 1),
+//             from michael's solution, until the magnitudes change by less than 1e-13
+//             or after 500 rounds (`converged` says which). Frame-independent; on slip
+//             exactly along a tensor's shear it recovers that tensor.
+// A method whose needs are not met, whose system is singular, or which gives no
+// deviatoric stress has `computed` false and one of the reasons
+// "needs at least 4 faults on distinct planes" (3 for angelier),
+// "the planes do not determine the tensor (e.g. all parallel)",
+// "the fit gives no deviatoric stress".
 // Regime: Delvaux et al. (1997) R' from the steepest principal axis (sigma1: phi;
 // sigma2: 2 - phi; sigma3: 2 + phi) and its class. SHmax: Lund and Townend (2007), the
 // azimuth in [0, 180) of the greatest horizontal compression; undefined where every
@@ -181,7 +188,7 @@ inline constexpr std::uint64_t kDefaultSeed = 20260113;
 struct AnalysisOptions {
   int bootstrap = 1000;  // michael's resamples; 0 for none, negative taken as 0
   std::uint64_t seed = kDefaultSeed;
-  int gridSize = 10000;  // right dihedra directions; below 100 taken as 100
+  int gridSize = 10000;  // right dihedra directions, taken into [100, 1000000]
 };
 
 struct SiteAnalysis {
