@@ -344,6 +344,27 @@ TEST(StressInversion, IterativeRecoversNoiseFreeTensors) {
   }
 }
 
+TEST(StressInversion, RecordsGiveTheAnalysisOfTheirSlipVectors) {
+  // The whole road from field-book numbers: records made from the slips of a known
+  // tensor, with N/R and with D/S letters, give iterative's tensor again.
+  const TensorCase& t = kTensors[3];
+  const KnownTensor k = MakeTensor(t.t1, t.p1, t.t3, t.p3, t.phi);
+  const std::vector<FaultSlip> site = SyntheticSite(k, 40, 0, 17);
+  for (bool strikeSlip : {false, true}) {
+    std::vector<FaultRecord> records;
+    for (const FaultSlip& f : site) records.push_back(RecordOf(f, strikeSlip));
+    const SiteAnalysis a = AnalyseSite(records, {.bootstrap = 0, .gridSize = 100});
+    EXPECT_TRUE(a.leftOut.empty());
+    ASSERT_TRUE(a.iterative.computed);
+    EXPECT_LT(AxialAngle(a.iterative.sigma1, k.s1), 0.01);
+    EXPECT_LT(AxialAngle(a.iterative.sigma3, k.s3), 0.01);
+    EXPECT_NEAR(a.iterative.phi, t.phi, 0.001);
+    EXPECT_EQ(a.faults.size(), site.size());
+    EXPECT_EQ(a.faultAxes.size(), site.size());
+    EXPECT_EQ(a.iterative.misfit.size(), site.size());
+  }
+}
+
 // Angelier's objective sum |tau_i(T) - lambda s_i|^2 for a tension-positive tensor T,
 // first scaled to the parametrisation's sum of squared diagonal terms 3/2.
 double AngelierObjective(Matrix3 t, const std::vector<FaultSlip>& site) {
