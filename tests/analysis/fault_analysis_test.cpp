@@ -276,6 +276,8 @@ TEST(KinematicAxes, ConjugateNormalFaults) {
 }
 
 TEST(RightDihedra, OneFaultAndConjugateSet) {
+  // Angelier and Mechler (1977): a direction is compressional for a fault in the two
+  // quadrants between its plane and the auxiliary plane that hold P.
   // A single normal fault 90/45: its P (vertical) is in its compressional dihedron and
   // its T (090/00) in its extensional one, both at 100 %.
   const std::vector<FaultRecord> one = {Record(1, 90, 45, 90, 45, 'N')};
