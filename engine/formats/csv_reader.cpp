@@ -16,6 +16,7 @@
 #include "line_conversion.h"
 #include "numbers.h"
 #include "sense_codes.h"
+#include "spreadsheet_text.h"
 #include "text.h"
 #include "zelmdatac.h"
 
@@ -440,7 +441,8 @@ class TableReader {
   std::string Comment(const Record& record) const {
     std::string comment;
     for (const int column : c_.comments) {
-      const std::string_view cell = Cell(record, column);
+      // Every comment column holds text, which the CSV writer guards against formulas.
+      const std::string_view cell = WithoutFormulaGuard(Cell(record, column));
       if (cell.empty()) continue;
       const std::string key = ColumnKey(names_[static_cast<std::size_t>(column)]);
       if (key == "comment" || key == "notes" || key == "remarks") {

@@ -16,8 +16,10 @@ const FormatWriter& FaultDataFileWriter();
 //   dip_direction,dip,trend,plunge,sense,comment,line
 //   118,30,48,11,N,"site 1, quarry wall",3
 // The sense is the letter, empty for a line without one; trend and plunge are
-// empty without a lineation; the comment loses its "#" and surrounding blanks. A
-// cell is quoted only when it holds a comma, a quote (written twice), CR or LF.
+// empty without a lineation; the comment loses its "#" and surrounding blanks, and
+// gets a leading apostrophe where a spreadsheet would run it as a formula ("=A1",
+// "-3 m": spreadsheet_text.h). A cell is quoted only when it holds a comma, a
+// quote (written twice), CR or LF.
 // No comment rows; blank lines are left out.
 const FormatWriter& CsvWriter();
 

@@ -266,6 +266,74 @@ TEST(CsvReader, StopsNameTheCause) {
   EXPECT_EQ(lines[2], "120 30 45 20 R");
 }
 
+// A text cell that the CSV writer guarded with an apostrophe reads back as it was;
+// an apostrophe that guards nothing is the cell's own.
+TEST(CsvReader, FormulaGuardOfTextCells) {
+  const Lines lines = Read(
+      "dip_direction,dip,trend,plunge,sense,comment,site\n"
+      "120,30,45,20,N,'=SUM(A1),'-3\n"
+      "120,30,45,20,N,''=x,'site\n"
+      "120,30,45,20,N,\"'@a, b\",=A2\n");
+  EXPECT_EQ(lines[1], "120 30 45 20 N # =SUM(A1); site -3");
+  EXPECT_EQ(lines[2], "120 30 45 20 N # '=x; site 'site");
+  EXPECT_EQ(lines[3], "120 30 45 20 N # @a, b; site =A2");
+}
+
+// Every comment column there is, in the order comment, notes, remarks, id, station,
+// site, name, whatever the order of the sheet; the texts of comment, notes and remarks
+// as they are, the others after their column's name.
+TEST(CsvReader, CommentColumnsInTheirOrder) {
+  const Lines lines = Read(
+      "Name,Site,Station,ID,Remarks,Notes,Comment,dip_direction,dip,trend,plunge,sense\n"
+      "Ridge,S4,A,7,loose block,north wall,recheck,120,30,45,20,N\n"
+      "Ridge,,,8,,,,120,30,45,20,N\n");
+  EXPECT_EQ(lines[1],
+            "120 30 45 20 N # recheck; north wall; loose block; ID 7; Station A; Site S4; "
+            "Name Ridge");
+  EXPECT_EQ(lines[2], "120 30 45 20 N # ID 8; Name Ridge");
+}
+
+TEST(CsvReader, MissingAndBadCells) {
+  const Lines lines = Read(
+      "dip_direction,dip,trend,plunge,sense,id\n"
+      "120,30,,20,N,1\n"    // no trend
+      "120,,45,20,N,2\n"    // no dip
+      "120,30,45,20\n"      // the row ends early: no sense
+      "abc,30,45,20,N,4\n"  // no number
+      "120,30,45,20,N,5,extra\n"
+      "strike,dip\n");  // not a second header: a row of text
+  EXPECT_EQ(lines[1], "120 30 ? N # 120,30,,20,N,1");
+  EXPECT_EQ(lines[2], "? 45 20 N # 120,,45,20,N,2");
+  EXPECT_EQ(lines[3], "120 30 45 20");
+  EXPECT_EQ(lines[4], "? 45 20 N # abc,30,45,20,N,4");
+  EXPECT_EQ(lines[5], "120 30 45 20 N # id 5");
+  EXPECT_EQ(lines[6], "? ? # strike,dip");
+  EXPECT_EQ(testing::Convert(lines[1]).error, "error in liniation data");
+  EXPECT_EQ(testing::Convert(lines[3]).error, "error in character data");
+
+  // A quadrant along the strike and a rake end down the dip name no side.
+  const Lines sides = Read(
+      "strike,dip,dip_quadrant,rake,rake_end,sense\n"
+      "0,40,N,30,N,N\n"
+      "0,40,E,30,E,N\n");
+  EXPECT_EQ(sides[1], "? ? N # 0,40,N,30,N,N");
+  EXPECT_EQ(sides[2], "90 40 ? N # 0,40,E,30,E,N");
+}
+
+TEST(CsvReader, FieldsTheRunDoesNotRead) {
+  ReaderOptions options;
+  options.surface = false;
+  options.sense = false;
+  const Lines lines = Read(
+      "dip_direction,dip,trend,plunge,rake,sense\n120,30,45,20,,N\n120,40,,,90,wobbly\n", options);
+  EXPECT_EQ(lines[1], "45 20");
+  // The rake's direction, down the dip, as trend and plunge.
+  const auto c = testing::Convert("0 0 " + lines[2] + " N");
+  ASSERT_TRUE(c.ok) << lines[2];
+  EXPECT_NEAR(c.trend, 120, 1e-9);
+  EXPECT_NEAR(c.plunge, 40, 1e-9);
+}
+
 TEST(CsvReader, HeaderRowAmongTheFirstTenLines) {
   const std::string nine = "title\n\n# note\nmore\n\n\n\nlast title row\n\n";
   struct Case {
