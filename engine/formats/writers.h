@@ -1,7 +1,9 @@
 // The writer of each format, one per file beside this one; file_formats.cpp puts
 // them in the table. Every format ends its lines in CR LF and copies the numbers
-// as the output line writes them; LINE is the input line's number, counted from 1
-// (in the window, the line's number in the output pane).
+// as the output line writes them; LINE is the number, counted from 1, that the
+// caller gives with the line: the converter gives the input line's number, or for
+// a file read from another format the line of that file the record began on; the
+// window gives the line's number in the output pane.
 #pragma once
 
 #include "format_writer.h"
