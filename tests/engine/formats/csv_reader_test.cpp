@@ -385,7 +385,7 @@ TEST(InputFormats, ChosenByExtensionAndHeader) {
   EXPECT_EQ(InputFormatOfFile("site.csv", "120,30,45,20,N\n").name, "text");
   EXPECT_EQ(InputFormatOfFile("site.csv", "Ridge\ndd;dip;trend;plunge\n120;30;45;20\n").name,
             "csv");
-  EXPECT_EQ(InputFormatOfFile("site.csv", std::string("\xFF\xFE" "d\0", 4)).name, "csv");
+  EXPECT_EQ(InputFormatOfFile("site.csv", std::string("\xFF\xFE\x64\0", 4)).name, "csv");
   EXPECT_EQ(InputFormatOfFile("site.txt", std::string("d\0d\0", 4)).name, "csv");
   EXPECT_EQ(InputFormatOfFile("site.fdt", "dd,dip,trend,plunge\n").name, "text");
   EXPECT_EQ(InputFormatOfFile("csv.d/site", "dd,dip,trend,plunge\n").name, "text");
