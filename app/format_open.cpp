@@ -41,6 +41,8 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseC
             .arg(book.records == 1 ? QStringLiteral("record") : QStringLiteral("records"))
             .arg(QString::fromUtf8(format.title.data(),
                                    static_cast<qsizetype>(format.title.size())));
+    // Lines above a spreadsheet's header row were taken as titles: say where it was.
+    if (book.headerLine > 1) result->records += QStringLiteral(" on line %1").arg(book.headerLine);
     result->caption = QStringLiteral("%1 (%2)").arg(path, result->records);
     return true;
   } catch (const ReaderStopped& stop) {

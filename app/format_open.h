@@ -16,7 +16,8 @@ struct OpenedInput {
   DecodedFile file;  // the lines for the Input page, and the encoding Save writes in
   QString caption;   // the path, and for a translated file how many records it held:
                      // "/data/site.csv (4 records, Spreadsheet with a header row)"
-  QString records;   // for a translated file: "4 records, Spreadsheet with a header row"
+  QString records;   // for a translated file: "4 records, Spreadsheet with a header row",
+                     // "... with a header row on line 3" when that is not the first line
 };
 
 // Why a file could not be opened.

@@ -190,6 +190,12 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       translated = TranslateInput(*format, ReadAll(*input), ReaderOptionsOf(job, *format));
     }
     if (job.showInput) {
+      // Lines above a spreadsheet's header row were read as titles: where it was found
+      // is told, the lines stay field-book lines.
+      if (translated && translated->headerLine > 1) {
+        Tell(streams.err,
+             job.input + ": header row on line " + std::to_string(translated->headerLine));
+      }
       ShowInput(*input, translated ? &*translated : nullptr, streams.out);
       return kExitConverted;
     }

@@ -60,9 +60,12 @@ struct StandardStreams {
 //   stops: no file is then created or changed;
 // - kExitFailed too when a reader stops ("site.csv:4: column ..."), with nothing written;
 // - with showInput, kExitConverted after writing the field-book lines to standard
-//   output (translated from the input's format; the lines as they are for text);
+//   output (translated from the input's format; the lines as they are for text),
+//   and for a spreadsheet whose header row is not its first line, "site.csv: header
+//   row on line 3" on standard error;
 // - otherwise the run's status, with every file in place. Diagnostics of translated
-//   input name the line of the source file.
+//   input name the line of the source file, and so do the line numbers of the
+//   formats written (the csv `line` column, the rgf DATA_ID).
 // Files are replaced atomically; a symbolic link is written through.
 int ConvertFiles(const FileJob& job, StandardStreams streams);
 

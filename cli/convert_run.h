@@ -33,7 +33,7 @@ struct RunSettings {
   unsigned threads = 1;     // worker threads (at least one)
   std::size_t lineLimit = kMaxLineBytes;
   // For input translated from another format: the source line of each input line,
-  // for the diagnostics.
+  // for the diagnostics and the formats' line numbers.
   const std::vector<long>* sourceLines = nullptr;
 };
 

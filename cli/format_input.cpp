@@ -59,6 +59,7 @@ TranslatedInput TranslateInput(const InputFormat& format, std::string_view bytes
   }
   input.sourceLines = std::move(book.sourceLines);
   input.records = book.records;
+  input.headerLine = book.headerLine;
   return input;
 }
 

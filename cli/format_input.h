@@ -46,6 +46,7 @@ struct TranslatedInput {
   std::string text;  // the lines, each ended by "\n"
   std::vector<long> sourceLines;
   long records = 0;
+  long headerLine = 0;  // TranslatedBook::headerLine
 };
 
 // Decodes a file's bytes (UTF-8 or Windows-1252) and translates them with `format`'s

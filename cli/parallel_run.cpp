@@ -18,12 +18,18 @@ std::string_view LineBlock::InputLine(std::size_t i) const {
 
 namespace {
 
-void Diagnose(const BlockSettings& settings, long lineNumber, std::string_view message,
-              std::string& out) {
+// The line of the source file that input line `lineNumber` comes from.
+long SourceLine(const BlockSettings& settings, long lineNumber) {
   const auto* source = settings.sourceLines;
   if (source && lineNumber >= 1 && static_cast<std::size_t>(lineNumber) <= source->size()) {
-    lineNumber = (*source)[static_cast<std::size_t>(lineNumber) - 1];
+    return (*source)[static_cast<std::size_t>(lineNumber) - 1];
   }
+  return lineNumber;
+}
+
+void Diagnose(const BlockSettings& settings, long lineNumber, std::string_view message,
+              std::string& out) {
+  lineNumber = SourceLine(settings, lineNumber);
   char number[24];
   const auto end = std::to_chars(number, number + sizeof number, lineNumber).ptr;
   out.append(settings.inputName);
@@ -102,7 +108,7 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
         out += line;
         out += '\n';
       } else {
-        formats[k]->AppendLine(line, lineNumber, settings.writeOptions, out);
+        formats[k]->AppendLine(line, SourceLine(settings, lineNumber), settings.writeOptions, out);
       }
     }
   }

@@ -24,7 +24,7 @@ struct BlockSettings {
   bool collectNet = false;    // read each written data line back as a fault
   std::size_t lineLimit = 0;  // the limit that cut the lines marked overlong
   // For input translated from another format: the source line of each input line,
-  // which diagnostics name instead of the line's own number.
+  // which diagnostics and the formats' line numbers give instead of the line's own.
   const std::vector<long>* sourceLines = nullptr;
 };
 

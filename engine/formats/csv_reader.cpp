@@ -1,6 +1,7 @@
 // Spreadsheets saved as CSV: a header row names the columns, each later row is one
 // record. Quoting follows RFC 4180: a field in double quotes may hold the delimiter,
-// line breaks and "" for a quote.
+// line breaks and "" for a quote. Above the header there may be title rows,
+// comments and blank lines; below it every row is a record, whatever it begins with.
 #include <array>
 #include <cmath>
 #include <optional>
@@ -9,11 +10,15 @@
 #include <vector>
 
 #include "book_lines.h"
+#include "conversion_options.h"
 #include "fault_file.h"
 #include "format_readers.h"
+#include "line_conversion.h"
 #include "numbers.h"
 #include "sense_codes.h"
+#include "spreadsheet_text.h"
 #include "text.h"
+#include "zelmdatac.h"
 
 namespace orvane {
 
@@ -26,6 +31,13 @@ struct Record {
   long line = 0;           // its first line, 1-based
   bool malformed = false;  // a quote that is never closed: the record is its first line only
 };
+
+// A quote that is never closed leaves the rest of the file inside one cell: which
+// rows were meant is anyone's guess, so the reader stops there.
+[[noreturn]] void StopAtUnclosedQuote(const Record& record) {
+  throw ReaderStopped("a double quote that is never closed: " + std::string(record.text),
+                      record.line);
+}
 
 class RecordReader {
  public:
@@ -134,6 +146,7 @@ struct Columns {
     for (const int c : {dipDirection, dip, strike, trend, plunge, rake, rakeEnd}) n += c != kNone;
     return n + static_cast<int>(senses.size() + comments.size());
   }
+  bool Any() const { return Score() > 0 || quadrant != kNone; }
 };
 
 // The first column whose key is one of `aliases`, in the order of the aliases.
@@ -186,25 +199,65 @@ std::optional<char> HeaderDelimiter(std::string_view header) {
   return best;
 }
 
+// Two columns of the same name, one of which the reader would read and the other
+// leave unread: the reader stops at the header and names both.
+void CheckNamesAreUnique(const std::vector<std::string>& names, long headerLine) {
+  for (std::size_t j = 1; j < names.size(); ++j) {
+    const std::string key = ColumnKey(names[j]);
+    if (!FindColumns({key}).Any()) continue;
+    for (std::size_t i = 0; i < j; ++i) {
+      if (ColumnKey(names[i]) != key) continue;
+      throw ReaderStopped("columns " + std::to_string(i + 1) + " \"" + std::string(Trim(names[i])) +
+                              "\" and " + std::to_string(j + 1) + " \"" +
+                              std::string(Trim(names[j])) +
+                              "\" have the same name: rename one of them",
+                          headerLine);
+    }
+  }
+}
+
 bool IsCommentOrBlank(std::string_view line) {
   const std::string_view t = Trim(line);
   return t.empty() || t.front() == '#';
 }
 
-// A "#" line is copied as it is; a blank line stays blank.
-void AddCommentOrBlank(TranslatedBook& book, std::string_view line, long number) {
-  book.Add(Trim(line).empty() ? std::string() : std::string(line), number, false);
+// A line that the engine reads as a field-book line (its plane, at least): data of
+// a field book, never a spreadsheet's title row.
+bool ReadsAsFieldBookLine(std::string_view line) {
+  ConversionOptions options;
+  options.LineationData = false;
+  options.SenseData = false;
+  options.ProjectionToSurface = false;
+  LineContext context(options, nullptr);
+  ZelmDataC datum;
+  return ConvertLine(datum, Trim(line.substr(0, line.find('#'))), context);
+}
+
+// The next line of `text` and what follows it; a line ends at LF, CR LF or a lone CR.
+std::string_view NextLine(std::string_view& text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  const std::string_view line = text.substr(0, end);
+  if (end == std::string_view::npos) {
+    text = {};
+  } else {
+    text.remove_prefix(
+        end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1));
+  }
+  return line;
 }
 
 class TableReader {
  public:
   TableReader(const Columns& columns, const std::vector<std::string>& names, char delimiter,
               const ReaderOptions& options)
-      : c_(columns), names_(names), delimiter_(delimiter), options_(options) {}
+      : c_(columns),
+        names_(names),
+        delimiter_(delimiter),
+        options_(options),
+        senseKinds_(columns.senses.size()) {}
 
-  std::string Translate(const Record& record) const {
+  std::string Translate(const Record& record) {
     BookLine line;
-    if (record.malformed) return line.Text(options_, "", record.text);
     const auto plane = Plane(record);
     if (plane) line.Plane(plane->dipDirection, plane->dip);
     std::optional<double> rakeFromStrike;
@@ -297,12 +350,15 @@ class TableReader {
     return std::nullopt;  // down the dip: names no end
   }
 
+  std::string ColumnName(int column) const {
+    return std::string(Trim(names_[static_cast<std::size_t>(column)]));
+  }
+
   char NumericSense(int column, int code, long line) const {
     SenseCodes codes = options_.senseCodes;
     if (codes == SenseCodes::Unknown && c_.apsgNames) codes = SenseCodes::Apsg;
     if (codes == SenseCodes::Unknown) {
-      throw ReaderStopped("column \"" +
-                              std::string(Trim(names_[static_cast<std::size_t>(column)])) +
+      throw ReaderStopped("column \"" + ColumnName(column) +
                               "\" gives the sense as numbers, whose meaning differs between "
                               "programs: choose apsg (1 normal, -1 reverse) or tectonicsfp "
                               "(1 reverse, 2 normal, 3 dextral, 4 sinistral)",
@@ -312,18 +368,63 @@ class TableReader {
     return SenseOfTectonicsFpCode(code);
   }
 
+  // A sense code: a whole number in decimal digits with an optional sign ("2", "-1",
+  // "+1"). Nothing for any other cell; a cell that begins like a number but is
+  // none ("0x2", "$3", "2.0") stops the reader, for it is no code of any program and
+  // no letter either.
+  std::optional<int> SenseCode(std::string_view cell, int column, long line) const {
+    const bool sign = cell.front() == '+' || cell.front() == '-';
+    const std::string_view digits = cell.substr(sign ? 1 : 0);
+    if (!digits.empty() && digits.size() <= 9 &&
+        digits.find_first_not_of("0123456789") == std::string_view::npos) {
+      const int value = StrToInt(digits).value_or(0);
+      return cell.front() == '-' ? -value : value;
+    }
+    if (!digits.empty() &&
+        (digits.front() == '$' || (digits.front() >= '0' && digits.front() <= '9'))) {
+      throw ReaderStopped("\"" + std::string(cell) + "\" in column \"" + ColumnName(column) +
+                              "\" is no sense code: a code is a whole number in decimal "
+                              "digits, such as 2 or -1",
+                          line);
+    }
+    return std::nullopt;
+  }
+
+  // Each sense column gives its senses in one way, as letters (words) or as numbers:
+  // a column that mixes them says nothing clear about the numbers, and the reader
+  // stops at the first cell that differs from the column's first sense.
+  struct SenseKind {
+    bool numbers = false;
+    std::string cell;  // the first sense of the column, empty until there is one
+    long line = 0;
+  };
+  void NoteSenseKind(std::size_t k, bool numbers, std::string_view cell, long line) {
+    SenseKind& kind = senseKinds_[k];
+    if (kind.cell.empty()) {
+      kind = {numbers, std::string(cell), line};
+    } else if (kind.numbers != numbers) {
+      throw ReaderStopped("column \"" + ColumnName(c_.senses[k]) +
+                              "\" mixes letters and numbers: \"" + std::string(cell) +
+                              "\" here, \"" + kind.cell + "\" on line " +
+                              std::to_string(kind.line) + "; give every sense the same way",
+                          line);
+    }
+  }
+
   // The sense letter, 0 when no column gives one, '?' when a cell says something
   // that is no sense and no other gives one.
-  char Sense(const Record& record, std::optional<double> rakeFromStrike) const {
+  char Sense(const Record& record, std::optional<double> rakeFromStrike) {
     bool unreadable = false;
-    for (const int column : c_.senses) {
+    for (std::size_t k = 0; k < c_.senses.size(); ++k) {
+      const int column = c_.senses[k];
       const std::string_view cell = Cell(record, column);
       if (cell.empty()) continue;
-      const std::string_view digits = cell.front() == '+' ? cell.substr(1) : cell;
-      if (const auto code = StrToInt(digits); code && !digits.starts_with('+')) {
+      if (const auto code = SenseCode(cell, column, record.line)) {
+        NoteSenseKind(k, true, cell, record.line);
         return NumericSense(column, *code, record.line);
       }
       const char letter = SenseOfWord(cell);
+      if (letter != 0) NoteSenseKind(k, false, cell, record.line);
       if (letter == 'o') {
         if (rakeFromStrike) return ObliqueSense(cell, *rakeFromStrike);
         unreadable = true;
@@ -340,7 +441,8 @@ class TableReader {
   std::string Comment(const Record& record) const {
     std::string comment;
     for (const int column : c_.comments) {
-      const std::string_view cell = Cell(record, column);
+      // Every comment column holds text, which the CSV writer guards against formulas.
+      const std::string_view cell = WithoutFormulaGuard(Cell(record, column));
       if (cell.empty()) continue;
       const std::string key = ColumnKey(names_[static_cast<std::size_t>(column)]);
       if (key == "comment" || key == "notes" || key == "remarks") {
@@ -357,55 +459,89 @@ class TableReader {
   const std::vector<std::string>& names_;
   char delimiter_;
   const ReaderOptions& options_;
+  std::vector<SenseKind> senseKinds_;  // one for each of c_.senses
 };
 
 }  // namespace
 
-bool StartsWithCsvHeader(std::string_view text) {
+long CsvHeaderLine(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    const std::string_view line = text.substr(0, end);
-    if (!IsCommentOrBlank(line)) return HeaderDelimiter(line).has_value();
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+  for (long number = 1; number <= kCsvHeaderSearchLines && !text.empty(); ++number) {
+    const std::string_view line = NextLine(text);
+    if (IsCommentOrBlank(line)) continue;
+    if (HeaderDelimiter(line)) return number;
+    if (ReadsAsFieldBookLine(line)) return 0;
   }
-  return false;
+  return 0;
+}
+
+bool IsUtf16Text(std::string_view firstBytes) {
+  // The mark FF FE or FE FF, as bytes or as the Windows-1252 characters "ÿþ" or "þÿ"
+  // that DecodeFileText makes of them.
+  for (const std::string_view mark :
+       {"\xFF\xFE", "\xFE\xFF", "\xC3\xBF\xC3\xBE", "\xC3\xBE\xC3\xBF"}) {
+    if (firstBytes.starts_with(mark)) return true;
+  }
+  // Without a mark: text of the Latin alphabet has a NUL in every other byte.
+  return firstBytes.size() >= 2 && ((firstBytes[0] == '\0') != (firstBytes[1] == '\0'));
 }
 
 TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options) {
-  TranslatedBook book;
-  RecordReader lines(text, ',');
-  // Comments and blank lines before the header are kept as they are.
-  while (!lines.AtEnd() && IsCommentOrBlank(lines.PeekLine())) {
-    AddCommentOrBlank(book, lines.PeekLine(), lines.Line());
-    lines.SkipLine();
-  }
-  const long headerLine = lines.Line();
-  const auto delimiter = lines.AtEnd() ? std::nullopt : HeaderDelimiter(lines.PeekLine());
-  if (!delimiter) {
+  if (IsUtf16Text(text)) {
     throw ReaderStopped(
-        "no header row naming the columns: a spreadsheet needs one, such as "
-        "\"dip_direction,dip,trend,plunge,sense\"",
-        headerLine);
+        "the file is UTF-16 text, which is not read: save it as UTF-8 (in a spreadsheet, "
+        "as \"CSV UTF-8\")",
+        0);
+  }
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  // Decoded text breaks its lines at LF alone (DecodeFileText), where the header
+  // search and the records count them alike.
+  const long headerLine = CsvHeaderLine(text);
+  std::optional<char> delimiter;
+  if (headerLine > 0) {
+    std::string_view rest = text;
+    for (long i = 1; i < headerLine; ++i) NextLine(rest);
+    delimiter = HeaderDelimiter(NextLine(rest));
+  }
+  if (!delimiter) {
+    throw ReaderStopped("no header row naming the columns in the first " +
+                            std::to_string(kCsvHeaderSearchLines) +
+                            " lines: a spreadsheet needs one, such as "
+                            "\"dip_direction,dip,trend,plunge,sense\"",
+                        0);
+  }
+  TranslatedBook book;
+  book.headerLine = headerLine;
+  RecordReader lines(text, ',');
+  // Lines above the header: comments and blank lines as they are, title rows as
+  // comments.
+  while (lines.Line() < headerLine) {
+    const std::string_view line = lines.PeekLine();
+    if (IsCommentOrBlank(line)) {
+      book.Add(Trim(line).empty() ? std::string() : std::string(line), lines.Line(), false);
+    } else {
+      book.Add(CommentLine(line), lines.Line(), false);
+    }
+    lines.SkipLine();
   }
   // Read again with the delimiter, from the header on.
   RecordReader reader(text, *delimiter);
   for (long i = 1; i < headerLine; ++i) reader.SkipLine();
   const Record header = reader.Next();
+  CheckNamesAreUnique(header.fields, headerLine);
   const Columns columns = FindColumns(header.fields);
   book.Add(CommentLine(header.text), header.line, false);
 
-  const TableReader table(columns, header.fields, *delimiter, options);
+  TableReader table(columns, header.fields, *delimiter, options);
   while (!reader.AtEnd()) {
-    const std::string_view physical = reader.PeekLine();
-    if (IsCommentOrBlank(physical)) {
-      AddCommentOrBlank(book, physical, reader.Line());
+    if (Trim(reader.PeekLine()).empty()) {  // a blank line stays blank
+      book.Add(std::string(), reader.Line(), false);
       reader.SkipLine();
       continue;
     }
     const Record record = reader.Next();
-    bool empty = !record.malformed;
+    if (record.malformed) StopAtUnclosedQuote(record);
+    bool empty = true;
     for (const auto& field : record.fields) empty = empty && Trim(std::string_view(field)).empty();
     book.Add(empty ? std::string() : table.Translate(record), record.line, !empty);
   }

@@ -4,25 +4,25 @@
 //   120,30,45,20,N,site 3,4
 //   45.4,7.3,,,,"quarry, north wall",5
 #include "numbers.h"
+#include "spreadsheet_text.h"
 #include "writers.h"
 
 namespace orvane {
 
 namespace {
 
-// A cell is quoted only when it must be: when it holds a comma, a quote, CR or LF;
-// a quote inside is doubled.
-void AppendCell(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
+// A text cell: with an apostrophe before text that a spreadsheet would run as a
+// formula, and quoted only when it must be: when it holds a comma, a quote, CR or
+// LF; a quote inside is doubled.
+void AppendTextCell(std::string& out, std::string_view text) {
+  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+  if (quoted) out += '"';
+  if (NeedsFormulaGuard(text)) out += '\'';
   for (const char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
-  out += '"';
+  if (quoted) out += '"';
 }
 
 class CsvRows final : public FaultRowWriter {
@@ -46,7 +46,7 @@ class CsvRows final : public FaultRowWriter {
     out += ',';
     if (fault.sense != 0) out += fault.sense;
     out += ',';
-    AppendCell(out, fault.comment);
+    AppendTextCell(out, fault.comment);
     out += ',';
     AppendInteger(out, static_cast<double>(fault.lineNumber));
     out += kFaultFileLineEnd;

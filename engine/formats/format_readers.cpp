@@ -57,7 +57,7 @@ const InputFormat& InputFormatOfFile(std::string_view fileName, std::string_view
   if (extension == ".fpl" || extension == ".cor") return named("fpl");
   if (extension == ".rgf") return named("rgf");
   if ((extension == ".csv" || extension == ".tsv" || extension == ".txt") &&
-      StartsWithCsvHeader(firstBytes)) {
+      (CsvHeaderLine(firstBytes) > 0 || IsUtf16Text(firstBytes))) {
     return named("csv");
   }
   return named("text");

@@ -45,6 +45,7 @@ struct TranslatedBook {
   std::vector<std::string> lines;  // without line ends
   std::vector<long> sourceLines;   // the 1-based source line of each line
   long records = 0;                // fault records read (lines that carry data)
+  long headerLine = 0;             // a spreadsheet's header row: its source line; else 0
 
   void Add(std::string line, long sourceLine, bool record);
 };
@@ -66,9 +67,17 @@ class ReaderStopped : public std::runtime_error {
 
 // The readers, each in a file of its own. Each throws ReaderStopped as stated.
 //
-// CSV: stops when the file has no header row naming a plane or a lineation, and on
-// numeric senses whose convention is unknown (no APSG column names and no
-// senseCodes).
+// CSV: the header row is the first line that names a plane or a lineation among the
+// first kCsvHeaderSearchLines lines (CsvHeaderLine); the lines above it become comment
+// lines ("Ridge survey" -> "# Ridge survey"), and every row below it is a record,
+// "#1,120,30,45,20,N" too. Stops (with the line, where there is one):
+// - on UTF-16 text (IsUtf16Text), and when no header row is found;
+// - on two columns of one name that the reader reads ("Dip" and "dip");
+// - on a double quote that is never closed;
+// - on a sense cell that begins like a number but is no whole number ("0x2", "$3");
+// - on a sense column that mixes letters and numbers ("N" above, "2" below);
+// - on numeric senses whose convention is unknown (no APSG column names and no
+//   senseCodes).
 TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options);
 // StraboSpot project export: stops when the text is not JSON or has no "spotsDb".
 TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions& options);
@@ -83,9 +92,20 @@ std::string RgfSettingsFileName(std::string_view rgfPath);
 // True when a ".set" file's text says "DATARULE: R" (or "RIGHT"), case ignored.
 bool RgfSettingsSayRightHandRule(std::string_view setText);
 
-// True when the first line that is neither blank nor a "#" comment is a CSV header
-// row naming a plane or a lineation ("dip_direction;dip;trend;plunge").
-bool StartsWithCsvHeader(std::string_view text);
+// How many lines from the top of a spreadsheet the header row is looked for in: room
+// for a title, a date, notes and a blank line above it.
+inline constexpr long kCsvHeaderSearchLines = 10;
+
+// The line (1-based) of a CSV header row naming a plane or a lineation
+// ("dip_direction;dip;trend;plunge") among the first kCsvHeaderSearchLines lines of
+// `text`, or 0. Blank lines, "#" comments and title rows may stand above it, but no
+// line that the engine reads as a field-book line: the search ends with 0 at the
+// first such line, so that a field book's data are never taken for titles.
+long CsvHeaderLine(std::string_view text);
+
+// True when a file's first bytes are UTF-16 text: a UTF-16 byte order mark (also
+// as DecodeFileText's "ÿþ" or "þÿ"), or a NUL in one of the first two bytes only.
+bool IsUtf16Text(std::string_view firstBytes);
 
 using FormatReader = TranslatedBook (*)(std::string_view text, const ReaderOptions& options);
 
@@ -108,8 +128,9 @@ std::string InputFormatNames();
 
 // The format a file is read in, from its name and its first bytes: ".json"
 // strabospot, ".fpl" and ".cor" fpl, ".rgf" rgf (extensions with any letter case);
-// ".csv", ".tsv" and ".txt" csv when the file starts with a header row
-// (StartsWithCsvHeader), else text; every other name text.
+// ".csv", ".tsv" and ".txt" csv when a header row is found (CsvHeaderLine) or the
+// file is UTF-16 text (which the CSV reader refuses with a message), else text;
+// every other name text.
 const InputFormat& InputFormatOfFile(std::string_view fileName, std::string_view firstBytes);
 
 }  // namespace orvane

@@ -1,7 +1,9 @@
 // The writer of each format, one per file beside this one; file_formats.cpp puts
 // them in the table. Every format ends its lines in CR LF and copies the numbers
-// as the output line writes them; LINE is the input line's number, counted from 1
-// (in the window, the line's number in the output pane).
+// as the output line writes them; LINE is the number, counted from 1, that the
+// caller gives with the line: the converter gives the input line's number, or for
+// a file read from another format the line of that file the record began on; the
+// window gives the line's number in the output pane.
 #pragma once
 
 #include "format_writer.h"
@@ -16,8 +18,10 @@ const FormatWriter& FaultDataFileWriter();
 //   dip_direction,dip,trend,plunge,sense,comment,line
 //   118,30,48,11,N,"site 1, quarry wall",3
 // The sense is the letter, empty for a line without one; trend and plunge are
-// empty without a lineation; the comment loses its "#" and surrounding blanks. A
-// cell is quoted only when it holds a comma, a quote (written twice), CR or LF.
+// empty without a lineation; the comment loses its "#" and surrounding blanks, and
+// gets a leading apostrophe where a spreadsheet would run it as a formula ("=A1",
+// "-3 m": spreadsheet_text.h). A cell is quoted only when it holds a comma, a
+// quote (written twice), CR or LF.
 // No comment rows; blank lines are left out.
 const FormatWriter& CsvWriter();
 

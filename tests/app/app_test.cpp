@@ -438,6 +438,19 @@ class AppTest : public QObject {
                  "[TectonicsFP codes|APSG codes]");
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 R # quality 2; wall"));
     QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
+
+    // A sheet saved as UTF-16 is refused with the cause.
+    const QString utf16 = dir_.filePath("utf16.csv");
+    WriteAll(utf16, QByteArray("\xFF\xFE"
+                               "d\0d\0,\0d\0i\0p\0\r\0\n\0",
+                               16));
+    p.nextFileNames = {utf16};
+    w.Open1Click();
+    QCOMPARE(p.errors.size(), 1);
+    QCOMPARE(p.errors.first(), "\"" + utf16 +
+                                   "\": the file is UTF-16 text, which is not read: save it as "
+                                   "UTF-8 (in a spreadsheet, as \"CSV UTF-8\")");
+    QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
   }
 
   void roundTripOfAWindowsFieldBook() {

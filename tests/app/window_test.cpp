@@ -104,6 +104,12 @@ class WindowTest : public QObject {
     WriteAll(dir_.filePath("site.csv"), "dd,dip,trend,plunge,sense\n120,30,45,20,N\n");
     QVERIFY(w.LoadInputFile(dir_.filePath("site.csv")));
     QVERIFY(w.StatusText().startsWith("Opened site.csv: 1 record, "));
+    // A title row above the header: the status bar says on which line the header was.
+    WriteAll(dir_.filePath("titled.csv"),
+             "Ridge survey\ndd,dip,trend,plunge,sense\n120,30,45,20,N\n");
+    QVERIFY(w.LoadInputFile(dir_.filePath("titled.csv")));
+    QCOMPARE(w.StatusText(),
+             QString("Opened titled.csv: 1 record, Spreadsheet with a header row on line 2"));
   }
 
   void outOfDateUntilTheNextConvert() {

@@ -45,7 +45,8 @@ check csv-show-input 0 "\
 120 30 45 20 N # quarry wall; Station A1
 210 65.5 215 60 R # two lines; Station A2
 120 30 ? N # A3;120;30;;20;N;no trend
-120 30 45 20 # sense not seen; Station A4" "" -- "$bin" --show-input site.csv
+120 30 45 20 # sense not seen; Station A4" "orvane-convert: site.csv: header row on line 2" \
+  -- "$bin" --show-input site.csv
 
 check csv-no-sense 1 "\
 # Ridge survey, sheet 2
@@ -71,6 +72,44 @@ table.txt:6: error in liniation data
 table.txt:7: error in character data" -- "$bin" table.txt
 printf '120,30,45,20,N\n' >book.csv
 check csv-without-header 0 " 120 30  45 20 N " "" -- "$bin" --no-projection book.csv
+
+# A title row above the header: the header is looked for among the first ten lines,
+# and --show-input tells where it was found.
+printf 'Ridge survey, sheet 2\r\nid;Dip Direction;Dip;Trend;Plunge;Sense\r\n7;120;30;45;20;normal\r\n' >titled.csv
+check csv-title-row 0 "\
+# Ridge survey, sheet 2
+# id;Dip Direction;Dip;Trend;Plunge;Sense
+120 30 45 20 N # id 7" "orvane-convert: titled.csv: header row on line 2" -- "$bin" --show-input titled.csv
+check csv-title-row-converted 0 "\
+# Ridge survey, sheet 2
+# id;Dip Direction;Dip;Trend;Plunge;Sense
+ 120 30  45 20 N # id 7" "" -- "$bin" --no-projection titled.csv
+
+# Below the header every row is a record: one that begins with "#" is no comment.
+printf 'id,dip_direction,dip,trend,plunge,sense\n#1,120,30,45,20,N\n# note\n' >hash.csv
+check csv-hash-rows 1 "" "hash.csv:3: error in surface data" -- "$bin" --no-projection -o hash hash.csv
+if [ "$(cat hash.fdt)" != "$(printf ' 120 30  45 20 N # id #1\r')" ]; then
+  echo "FAIL csv-hash-rows: file"; fail=$((fail + 1))
+fi
+
+# What the spreadsheet reader cannot read with confidence stops it, with the cause.
+printf 'dip_direction,dip,trend,plunge,sense\n120,30,45,20,"N\n120,30,45,20,N\n' >quote.csv
+check csv-unclosed-quote 2 "" "orvane-convert: quote.csv:2: a double quote that is never closed: 120,30,45,20,\"N" \
+  -- "$bin" quote.csv
+printf '\xff\xfed\0d\0,\0d\0i\0p\0\r\0\n\0' >utf16.csv
+check csv-utf16 2 "" "orvane-convert: utf16.csv: the file is UTF-16 text, which is not read: save it as UTF-8 (in a spreadsheet, as \"CSV UTF-8\")" \
+  -- "$bin" utf16.csv
+
+# The csv line column and the rgf DATA_ID name the line of the source file: record A4
+# is on line 7 of site.csv, after a record of two lines.
+check csv-line-column 0 "\
+dip_direction,dip,trend,plunge,sense,comment,line
+120,30,45,20,,quarry wall; Station A1,3
+210,66,215,60,,two lines; Station A2,4
+120,30,45,20,,sense not seen; Station A4,7" "site.csv:6: error in liniation data" \
+  -- sh -c "\"$bin\" --no-sense --no-projection --to csv site.csv | tr -d '\r'"
+check rgf-data-id 0 "$(printf 'L3\nL4\nL7')" "site.csv:6: error in liniation data" \
+  -- sh -c "\"$bin\" --no-sense --to rgf site.csv | tail -n +2 | cut -f1"
 
 check fpl 1 "\
 # X=Ridge north

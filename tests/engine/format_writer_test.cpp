@@ -50,6 +50,34 @@ TEST(FormatWriter, CsvRowsHoldTheLineNumbersAndQuoteOnlyWhereNeeded) {
             "1,2,3,4,N,plain 'text' ; here,2\r\n");
 }
 
+// A comment that a spreadsheet would run as a formula gets the apostrophe that makes
+// it text, before any quoting; numbers and the sense letter are never touched.
+TEST(FormatWriter, CsvGuardsTextThatSpreadsheetsWouldRun) {
+  struct Case {
+    const char* comment;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1 m", "'+1 m"},
+      {"-3 m offset", "'-3 m offset"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"=1,2", "\"'=1,2\""},
+      {"'=x", "''=x"},  // an apostrophe of its own is kept: read back, "'=x" again
+      {"'note", "'note"},
+      {"a=b", "a=b"},
+      {"3 - 4", "3 - 4"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Write("csv", {std::string(" 1 2 3 4 N # ") + c.comment}),
+              std::string("dip_direction,dip,trend,plunge,sense,comment,line\r\n1,2,3,4,N,") +
+                  c.cell + ",1\r\n")
+        << c.comment;
+  }
+  EXPECT_EQ(Write("csv", {" 120 -30 -45 -20 N # -"}),
+            "dip_direction,dip,trend,plunge,sense,comment,line\r\n120,-30,-45,-20,N,'-,1\r\n");
+}
+
 TEST(FormatWriter, TectonicsFpCodesAndCommentLines) {
   EXPECT_EQ(Write("fpl", kRun, true),
             "2,120,30,45,20,site 1, quarry wall\r\n"

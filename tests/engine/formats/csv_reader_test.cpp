@@ -112,7 +112,7 @@ TEST(CsvReader, SenseWordsAndCodes) {
   // Numbers under other names: which program's? The reader stops and says.
   try {
     Read(
-        "# from the field\ndip_direction,dip,trend,plunge,Sense\n120,30,45,20,N\n"
+        "# from the field\ndip_direction,dip,trend,plunge,Sense\n120,30,45,20,\n"
         "120,30,45,20,2\n");
     FAIL() << "numeric senses were read without a convention";
   } catch (const ReaderStopped& e) {
@@ -142,9 +142,9 @@ TEST(CsvReader, QuotingCommentsAndLineCounts) {
       "id,station,dip_direction,dip,trend,plunge,sense,notes,comment\n"
       "7,A,120,30,45,20,N,\"quarry, north wall\",\"said \"\"steep\"\"\"\n"
       "\"8\",\"B\",\"210\",\"65\",\"215\",\"60\",\"R\",\"two\nlines\",\n"
-      "# a comment between rows\n"
+      "\n"
       ",,,,,,,,\n"
-      "9,C,120,30,45,20,N,\"never closed\n"
+      "9,C,120,30,45,20,N,\"not \"\"closed\"\" here\"\n"
       "10,D,121,31,46,21,S,,\n";
   const TranslatedBook book = ReadCsvTable(csv, {});
   const Lines expected = {
@@ -153,16 +153,130 @@ TEST(CsvReader, QuotingCommentsAndLineCounts) {
       "# id,station,dip_direction,dip,trend,plunge,sense,notes,comment",
       "120 30 45 20 N # said \"steep\"; quarry, north wall; id 7; station A",
       "210 65 215 60 R # two lines; id 8; station B",
-      "# a comment between rows",
       "",
-      "? ? # 9,C,120,30,45,20,N,\"never closed",
+      "",
+      "120 30 45 20 N # not \"closed\" here; id 9; station C",
       "121 31 46 21 S # id 10; station D",
   };
   EXPECT_EQ(book.lines, expected);
   EXPECT_EQ(book.sourceLines, (std::vector<long>{1, 2, 3, 4, 5, 7, 8, 9, 10}));
   EXPECT_EQ(book.records, 4);
-  const auto unreadable = testing::Convert(book.lines[7]);
-  EXPECT_EQ(unreadable.error, "error in surface data");
+  EXPECT_EQ(book.headerLine, 3);
+}
+
+// Once the header is read every row is a record, even one that begins with "#";
+// a row that is no fault becomes an error line, never a comment.
+TEST(CsvReader, EveryRowBelowTheHeaderIsARecord) {
+  const TranslatedBook book = ReadCsvTable(
+      "id,dip_direction,dip,trend,plunge,sense\n"
+      "#1,120,30,45,20,N\n"
+      "# a note typed into the sheet\n"
+      "  #3,121,31,46,21,S\n",
+      {});
+  const Lines expected = {
+      "# id,dip_direction,dip,trend,plunge,sense",
+      "120 30 45 20 N # id #1",
+      "? ? # # a note typed into the sheet",
+      "121 31 46 21 S # id #3",
+  };
+  EXPECT_EQ(book.lines, expected);
+  EXPECT_EQ(book.records, 3);
+  EXPECT_EQ(testing::Convert(book.lines[1]).dipDirection, 120);
+  EXPECT_EQ(testing::Convert(book.lines[2]).error, "error in surface data");
+}
+
+// Title rows above the header become comments; the header is found among the first
+// ten lines and its line is told.
+TEST(CsvReader, TitleRowsAboveTheHeader) {
+  const TranslatedBook book = ReadCsvTable(
+      "Ridge survey, sheet 2\n"
+      "surveyed 2024-06-03;;;;;\n"
+      "\n"
+      "Station;Dip Direction;Dip;Trend;Plunge;Sense\n"
+      "A1;120;30;45;20;normal\n",
+      {});
+  const Lines expected = {
+      "# Ridge survey, sheet 2",
+      "# surveyed 2024-06-03;;;;;",
+      "",
+      "# Station;Dip Direction;Dip;Trend;Plunge;Sense",
+      "120 30 45 20 N # Station A1",
+  };
+  EXPECT_EQ(book.lines, expected);
+  EXPECT_EQ(book.sourceLines, (std::vector<long>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(book.records, 1);
+  EXPECT_EQ(book.headerLine, 4);
+}
+
+// What the reader cannot read with confidence stops it, with the cause, the column
+// or the cell, and the line.
+TEST(CsvReader, StopsNameTheCause) {
+  struct Case {
+    std::string csv;
+    long line;
+    const char* message;
+  };
+  const std::string header = "dip_direction,dip,trend,plunge,sense\n";
+  const Case cases[] = {
+      {"dip_direction,Dip,trend,plunge,sense,DIP\n120,30,45,20,N,40\n", 1,
+       "columns 2 \"Dip\" and 6 \"DIP\" have the same name: rename one of them"},
+      {"# sheet\ncomment,dip_direction,dip,trend,plunge,sense,Comment\n", 2,
+       "columns 1 \"comment\" and 7 \"Comment\" have the same name: rename one of them"},
+      {header + "120,30,45,20,N\n120,30,45,20,\n120,30,45,20,2\n", 4,
+       "column \"sense\" mixes letters and numbers: \"2\" here, \"N\" on line 2; give "
+       "every sense the same way"},
+      {header + "120,30,45,20,normal\n120,30,45,20,-1\n", 3,
+       "column \"sense\" mixes letters and numbers: \"-1\" here, \"normal\" on line 2; "
+       "give every sense the same way"},
+      {header + "120,30,45,20,0x2\n", 2,
+       "\"0x2\" in column \"sense\" is no sense code: a code is a whole number in decimal "
+       "digits, such as 2 or -1"},
+      {header + "120,30,45,20,$3\n", 2,
+       "\"$3\" in column \"sense\" is no sense code: a code is a whole number in decimal "
+       "digits, such as 2 or -1"},
+      {header + "120,30,45,20,N\n120,30,45,20,\"N\n120,30,45,20,N\n", 3,
+       "a double quote that is never closed: 120,30,45,20,\"N"},
+      {"Ridge survey\n120,30,45,20,N\n", 0,
+       "no header row naming the columns in the first 10 lines: a spreadsheet needs one, "
+       "such as \"dip_direction,dip,trend,plunge,sense\""},
+      {std::string("\xFF\xFE", 2) + "d\0i\0p\0", 0,
+       "the file is UTF-16 text, which is not read: save it as UTF-8 (in a spreadsheet, as "
+       "\"CSV UTF-8\")"},
+  };
+  for (const Case& c : cases) {
+    try {
+      Read(c.csv);
+      ADD_FAILURE() << "read: " << c.csv;
+    } catch (const ReaderStopped& e) {
+      EXPECT_EQ(e.Line(), c.line) << c.csv;
+      EXPECT_EQ(std::string(e.what()), c.message) << c.csv;
+      EXPECT_FALSE(e.NeedsSenseCodes()) << c.csv;
+    }
+  }
+  // Columns of one name that the reader does not read, and codes with a sign, are fine;
+  // so are letters in one sense column and numbers in another.
+  ReaderOptions apsg;
+  apsg.senseCodes = SenseCodes::Apsg;
+  const Lines lines = Read(
+      "x,dip_direction,dip,trend,plunge,sense,type,x\n"
+      "a,120,30,45,20,+1,,b\n"
+      "a,120,30,45,20,,R,b\n",
+      apsg);
+  EXPECT_EQ(lines[1], "120 30 45 20 N");
+  EXPECT_EQ(lines[2], "120 30 45 20 R");
+}
+
+// A text cell that the CSV writer guarded with an apostrophe reads back as it was;
+// an apostrophe that guards nothing is the cell's own.
+TEST(CsvReader, FormulaGuardOfTextCells) {
+  const Lines lines = Read(
+      "dip_direction,dip,trend,plunge,sense,comment,site\n"
+      "120,30,45,20,N,'=SUM(A1),'-3\n"
+      "120,30,45,20,N,''=x,'site\n"
+      "120,30,45,20,N,\"'@a, b\",=A2\n");
+  EXPECT_EQ(lines[1], "120 30 45 20 N # =SUM(A1); site -3");
+  EXPECT_EQ(lines[2], "120 30 45 20 N # '=x; site 'site");
+  EXPECT_EQ(lines[3], "120 30 45 20 N # @a, b; site =A2");
 }
 
 // Every comment column there is, in the order comment, notes, remarks, id, station,
@@ -220,24 +334,45 @@ TEST(CsvReader, FieldsTheRunDoesNotRead) {
   EXPECT_NEAR(c.plunge, 40, 1e-9);
 }
 
-TEST(CsvReader, HeaderRowIsNeeded) {
-  EXPECT_TRUE(StartsWithCsvHeader("dip_direction,dip,trend,plunge\n"));
-  EXPECT_TRUE(StartsWithCsvHeader("\xEF\xBB\xBF# note\r\n\r\nTrend;Plunge\r\n1;2"));
-  EXPECT_TRUE(StartsWithCsvHeader("strike\tdip\n"));
-  EXPECT_TRUE(StartsWithCsvHeader("\"Dip Direction\",\"Dip\"\n"));
-  EXPECT_FALSE(StartsWithCsvHeader("120,30,45,20,N\n"));
-  EXPECT_FALSE(StartsWithCsvHeader("# dip_direction,dip\n120 30 45 20 N\n"));
-  EXPECT_FALSE(StartsWithCsvHeader("dip,sense\n"));  // neither a plane nor a lineation
-  EXPECT_FALSE(StartsWithCsvHeader(""));
-  try {
-    Read("# only a comment\n120,30,45,20,N\n");
-    FAIL();
-  } catch (const ReaderStopped& e) {
-    EXPECT_EQ(e.Line(), 2);
-    EXPECT_STREQ(e.what(),
-                 "no header row naming the columns: a spreadsheet needs one, such as "
-                 "\"dip_direction,dip,trend,plunge,sense\"");
-  }
+TEST(CsvReader, HeaderRowAmongTheFirstTenLines) {
+  const std::string nine = "title\n\n# note\nmore\n\n\n\nlast title row\n\n";
+  struct Case {
+    std::string text;
+    long line;
+  };
+  const Case cases[] = {
+      {"dip_direction,dip,trend,plunge\n", 1},
+      {"\xEF\xBB\xBF# note\r\n\r\nTrend;Plunge\r\n1;2", 3},  // CR LF is one line end
+      {"strike\tdip\n", 1},
+      {"\"Dip Direction\",\"Dip\"\n", 1},
+      {"Ridge survey, sheet 2\nStation;Dip Direction;Dip;Trend;Plunge\n", 2},
+      {"\"Ridge\nsurvey\"\nStation;Dip Direction;Dip\n", 3},  // physical lines
+      {nine + "dd,dip\n", 10},
+      {nine + "\ndd,dip\n", 0},  // line 11: too far down
+      {"120,30,45,20,N\n", 0},
+      {"# dip_direction,dip\n120 30 45 20 N\n", 0},
+      {"dip,sense\n", 0},  // neither a plane nor a lineation
+      {"", 0},
+      // A field book's data are never titles: the search ends at its first line.
+      {"120 30 45 20 N\ntrend,plunge\n", 0},
+      {"# book\nN28E32S R70N N\ndd,dip\n", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvHeaderLine(c.text), c.line) << c.text;
+}
+
+TEST(CsvReader, Utf16TextIsTold) {
+  EXPECT_TRUE(
+      IsUtf16Text("\xFF\xFE"
+                  "d"));
+  EXPECT_TRUE(IsUtf16Text("\xFE\xFF"));
+  EXPECT_TRUE(
+      IsUtf16Text("\xC3\xBF\xC3\xBE"
+                  "d"));  // the mark read as Windows-1252
+  EXPECT_TRUE(IsUtf16Text(std::string("d\0i\0", 4)));
+  EXPECT_TRUE(IsUtf16Text(std::string("\0d\0i", 4)));
+  EXPECT_FALSE(IsUtf16Text("dip"));
+  EXPECT_FALSE(IsUtf16Text(std::string("\0\0", 2)));
+  EXPECT_FALSE(IsUtf16Text(""));
 }
 
 TEST(InputFormats, ChosenByExtensionAndHeader) {
@@ -248,6 +383,10 @@ TEST(InputFormats, ChosenByExtensionAndHeader) {
   EXPECT_EQ(InputFormatOfFile("site.csv", "dd,dip,trend,plunge\n").name, "csv");
   EXPECT_EQ(InputFormatOfFile("site.txt", "dd,dip,trend,plunge\n").name, "csv");
   EXPECT_EQ(InputFormatOfFile("site.csv", "120,30,45,20,N\n").name, "text");
+  EXPECT_EQ(InputFormatOfFile("site.csv", "Ridge\ndd;dip;trend;plunge\n120;30;45;20\n").name,
+            "csv");
+  EXPECT_EQ(InputFormatOfFile("site.csv", std::string("\xFF\xFE\x64\0", 4)).name, "csv");
+  EXPECT_EQ(InputFormatOfFile("site.txt", std::string("d\0d\0", 4)).name, "csv");
   EXPECT_EQ(InputFormatOfFile("site.fdt", "dd,dip,trend,plunge\n").name, "text");
   EXPECT_EQ(InputFormatOfFile("csv.d/site", "dd,dip,trend,plunge\n").name, "text");
   EXPECT_EQ(InputFormatNames(), "text, csv, strabospot, fpl, rgf");

@@ -20,10 +20,10 @@ const std::vector<std::string> kBook = {
     "N28E32S R70N N",
     "210/65 215/60 R # \"thrust\" zone",
     "",
-    "300 80 30 5 D",
+    "300 80 30 5 D # =A1+1",  // text a spreadsheet would run as a formula
     "10 45 AN80E S # site 4",
     "35 50 N # no lineation",
-    "359.6 89.6 270.2 0.4 D",
+    "359.6 89.6 270.2 0.4 D # -3 m; '@x",
 };
 
 std::vector<std::string> ConvertedLines(const std::vector<std::string>& lines,
