@@ -42,6 +42,7 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseC
             .arg(QString::fromUtf8(format.title.data(),
                                    static_cast<qsizetype>(format.title.size())));
     result->caption = QStringLiteral("%1 (%2)").arg(path, result->records);
+    if (book.records == 0) result->notice = QStringLiteral("No fault records in \"%1\"").arg(path);
     return true;
   } catch (const ReaderStopped& stop) {
     QString where = QStringLiteral("\"%1\"").arg(path);

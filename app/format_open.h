@@ -17,6 +17,7 @@ struct OpenedInput {
   QString caption;   // the path, and for a translated file how many records it held:
                      // "/data/site.csv (4 records, Spreadsheet with a header row)"
   QString records;   // for a translated file: "4 records, Spreadsheet with a header row"
+  QString notice;    // for a translated file without fault records: "No fault records in ..."
 };
 
 // Why a file could not be opened.
