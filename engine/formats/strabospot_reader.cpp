@@ -1,5 +1,6 @@
 // StraboSpot project exports (JSON): the faults among the spots' orientation data.
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -187,6 +188,9 @@ void AddSpot(TranslatedBook& book, const Json& spot, const ReaderOptions& option
 // value and the last value: a second "spotsDb" replaces the first, a spot of a
 // repeated key stands where the first one stood.
 class SpotsReader final : public nlohmann::json_sax<Json> {
+  using KeyIndex = std::unordered_map<std::string, std::size_t>;
+  static constexpr std::size_t kIndexedMembers = 32;
+
  public:
   SpotsReader(const long& lines, const ReaderOptions& options) : lines_(lines), options_(options) {}
 
@@ -205,7 +209,7 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
 
   bool key(string_t& key) override {
     if (!building_.empty()) {
-      member_ = &(*building_.back())[key];
+      member_ = &Member(std::move(key));
     } else if (depth_ == 1) {
       rootKey_ = key;
     } else if (depth_ == 2 && inSpots_) {
@@ -247,6 +251,23 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
     return spots_[at->second] = TranslatedBook();
   }
 
+  // The member of the innermost object named `key`, added when it has none. The
+  // library's objects look a key up member by member: an object of many members
+  // gets an index of its keys, so that a spot of n members costs n, not n * n.
+  Json& Member(std::string key) {
+    Json::object_t& members = building_.back()->get_ref<Json::object_t&>();
+    std::unique_ptr<KeyIndex>& index = indexes_.back();
+    if (!index && members.size() < kIndexedMembers) return members[key];
+    Json::object_t::Container& list = members;
+    if (!index) {
+      index = std::make_unique<KeyIndex>();
+      for (std::size_t i = 0; i < list.size(); ++i) index->try_emplace(list[i].first, i);
+    }
+    const auto [at, added] = index->try_emplace(key, list.size());
+    if (!added) return list[at->second].second;
+    return list.emplace_back(std::move(key), Json()).second;
+  }
+
   // Where a value inside the spot being built goes.
   Json& Place(Json value) {
     Json& parent = *building_.back();
@@ -268,6 +289,7 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
   bool Start(Json::value_t type) {
     if (!building_.empty()) {
       building_.push_back(&Place(Json(type)));
+      indexes_.emplace_back();
     } else if (depth_ == 0) {
       rootIsObject_ = type == Json::value_t::object;
     } else if (SpotsValueNow()) {
@@ -279,6 +301,7 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
     } else if (SpotNow()) {
       spot_ = Json(type);
       building_.push_back(&spot_);
+      indexes_.emplace_back();
     }
     if (type == Json::value_t::object && !building_.empty()) starts_.push_back(lines_ + 1);
     ++depth_;
@@ -297,6 +320,7 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
       starts_.pop_back();
     }
     building_.pop_back();
+    indexes_.pop_back();
     if (building_.empty()) {
       AddSpot(NewSpot(), spot_, options_);
       spot_ = Json();
@@ -314,9 +338,10 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
   std::vector<TranslatedBook> spots_;
   std::unordered_map<std::string, std::size_t> spotOfKey_;
   Json spot_;
-  std::vector<Json*> building_;  // the open values of the spot being built
-  Json* member_ = nullptr;       // the member of the innermost object named last
-  std::vector<long> starts_;     // the lines where its open objects began
+  std::vector<Json*> building_;                     // the open values of the spot being built
+  std::vector<std::unique_ptr<KeyIndex>> indexes_;  // of each of them, once it is large
+  Json* member_ = nullptr;                          // the member of the innermost object named last
+  std::vector<long> starts_;                        // the lines where its open objects began
   std::string error_;
 };
 
