@@ -522,6 +522,7 @@ bool TForm1::LoadInputFile(const QString& path) {
   setWindowTitle(opened.caption);
   const QString name = QFileInfo(path).fileName();
   ShowStatus(OpenStatusText(name, PaneLineCount(*RichEdit1->document()), opened.records));
+  if (!opened.notice.isEmpty()) ShowMessage(this, opened.notice);
   return true;
 }
 

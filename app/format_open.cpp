@@ -13,7 +13,7 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseC
   const std::string text = file.text.toStdString();
   const InputFormat& format = InputFormatOfFile(QFile::encodeName(path).toStdString(), text);
   if (!format.read) {
-    *result = {std::move(file), path, {}};
+    *result = {std::move(file), path, {}, {}};
     return true;
   }
   ReaderOptions reader;
@@ -44,6 +44,7 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseC
     // Lines above a spreadsheet's header row were taken as titles: say where it was.
     if (book.headerLine > 1) result->records += QStringLiteral(" on line %1").arg(book.headerLine);
     result->caption = QStringLiteral("%1 (%2)").arg(path, result->records);
+    if (book.records == 0) result->notice = QStringLiteral("No fault records in \"%1\"").arg(path);
     return true;
   } catch (const ReaderStopped& stop) {
     QString where = QStringLiteral("\"%1\"").arg(path);

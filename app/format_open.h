@@ -18,6 +18,7 @@ struct OpenedInput {
                      // "/data/site.csv (4 records, Spreadsheet with a header row)"
   QString records;   // for a translated file: "4 records, Spreadsheet with a header row",
                      // "... with a header row on line 3" when that is not the first line
+  QString notice;    // for a translated file without fault records: "No fault records in ..."
 };
 
 // Why a file could not be opened.

@@ -199,7 +199,10 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       ShowInput(*input, translated ? &*translated : nullptr, streams.out);
       return kExitConverted;
     }
-    if (translated) input = &translatedSource.emplace(std::move(translated->text));
+    if (translated) {
+      if (translated->records == 0) Tell(streams.err, "no fault records in " + job.input);
+      input = &translatedSource.emplace(std::move(translated->text));
+    }
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;
@@ -226,6 +229,8 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   }
   RunResult result = ConvertRun(settings, *input, outputs, streams.err);
   if (result.status == kExitFailed) return kExitFailed;  // the files are discarded
+  // A file that yields no fault record has lost them all, as far as its reader knows.
+  if (translated && translated->records == 0) result.status = kExitLineErrors;
 
   // The net shows a completed run, as the window does; its file is replaced with
   // the output files, all or none unless renaming one fails.

@@ -48,14 +48,22 @@ std::string ReadAll(ByteSource& source) {
   }
 }
 
-TranslatedInput TranslateInput(const InputFormat& format, std::string_view bytes,
+TranslatedInput TranslateInput(const InputFormat& format, std::string bytes,
                                const ReaderOptions& options) {
-  const DecodedText decoded = DecodeFileText(bytes);
+  // Each form of the file is let go as soon as the next is made: the bytes, the
+  // decoded text, the translated lines.
+  DecodedText decoded = DecodeFileText(bytes);
+  std::string().swap(bytes);
   TranslatedBook book = format.read(decoded.text, options);
+  std::string().swap(decoded.text);
   TranslatedInput input;
-  for (const auto& line : book.lines) {
+  std::size_t size = 0;
+  for (const auto& line : book.lines) size += line.size() + 1;
+  input.text.reserve(size);
+  for (auto& line : book.lines) {
     input.text += line;
     input.text += '\n';
+    std::string().swap(line);
   }
   input.sourceLines = std::move(book.sourceLines);
   input.records = book.records;

@@ -51,7 +51,7 @@ struct TranslatedInput {
 
 // Decodes a file's bytes (UTF-8 or Windows-1252) and translates them with `format`'s
 // reader. Throws ReaderStopped.
-TranslatedInput TranslateInput(const InputFormat& format, std::string_view bytes,
+TranslatedInput TranslateInput(const InputFormat& format, std::string bytes,
                                const ReaderOptions& options);
 
 }  // namespace orvane::cli

@@ -76,9 +76,10 @@ const char kUsage[] =
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
-    "Exit status: 0 all lines converted, 1 some lines were unreadable, 2 the run\n"
-    "stopped or a file could not be read or written, 64 usage error (also a format\n"
-    "that cannot carry the run, such as fpl with --no-lineation).\n";
+    "Exit status: 0 all lines converted, 1 some lines were unreadable (or a file in\n"
+    "another format held no fault record), 2 the run stopped or a file could not be\n"
+    "read or written, 64 usage error (also a format that cannot carry the run, such\n"
+    "as fpl with --no-lineation).\n";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "orvane-convert: %s\nTry 'orvane-convert --help' for more information.\n",

@@ -191,7 +191,10 @@ std::string BookLine::Text(const ReaderOptions& options, std::string_view commen
                                                               : lineation_);
   }
   if (options.sense && sense_ != 0) field(std::string_view(&sense_, 1));
-  const std::string_view note = Trim(Unreadable(options) ? recordText : comment);
+  // Without a field the line would be a comment, and the record lost.
+  const bool nothing = line.empty();
+  if (nothing) line.push_back('?');
+  const std::string_view note = Trim(nothing || Unreadable(options) ? recordText : comment);
   if (!note.empty()) {
     line.append(line.empty() ? "# " : " # ");
     AppendCleaned(line, note);

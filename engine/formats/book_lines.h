@@ -73,8 +73,10 @@ class BookLine {
   bool Unreadable(const ReaderOptions& options) const;
 
   // The line with the fields the options ask for, and " # " + comment when there is
-  // one. An unreadable line takes `recordText` as its comment instead. Line breaks,
-  // tabs and other control characters in the comments become blanks.
+  // one. An unreadable line takes `recordText` as its comment instead, and so does a
+  // line that would carry no field (only the sense asked for, and none known): it is
+  // "?", a data line that the run reports, never a comment. Line breaks, tabs and
+  // other control characters in the comments become blanks.
   std::string Text(const ReaderOptions& options, std::string_view comment,
                    std::string_view recordText) const;
 

@@ -14,15 +14,22 @@ namespace orvane {
 
 namespace {
 
+// A line without its leading blanks: they are no separators.
+std::string_view SkipBlanks(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : line.substr(start);
+}
+
 // The separator of the data: the first comma, semicolon, tab or blank of the first
-// line that is no ";" comment.
+// line that is no ";" comment, after the line's leading blanks.
 char FindSeparator(std::string_view text) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     if (!Trim(line).empty() && line.front() != ';') {
-      const std::size_t at = line.find_first_of(",;\t ");
-      return at == std::string_view::npos ? ',' : line[at];
+      const std::string_view data = SkipBlanks(line);
+      const std::size_t at = data.find_first_of(",;\t ");
+      return at == std::string_view::npos ? ',' : data[at];
     }
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
@@ -69,7 +76,7 @@ TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& o
       book.Add(CommentLine(Trim(line.substr(1))), number, false);
       continue;
     }
-    if (line.front() == separator) {
+    if (SkipBlanks(line).front() == separator) {
       book.Add(CommentLine(Trim(line)), number, false);
       continue;
     }

@@ -33,6 +33,15 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
   return cells;
 }
 
+// Letters, digits and "_", beginning with a letter: "STRIAE", "FOLD_AXIS".
+bool IsWord(std::string_view text) {
+  if (text.empty() || text.front() < 'A' || text.front() > 'Z') return false;
+  for (const char c : text) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+
 constexpr int kNone = -1;
 
 int Column(const std::vector<std::string_view>& names, std::string_view name) {
@@ -120,15 +129,23 @@ TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options
     const auto cell = [&cells](int c) -> std::string_view {
       return c == kNone ? std::string_view() : std::string_view(cells[static_cast<std::size_t>(c)]);
     };
+    // Rows of other data types (BEDDING, ...) are kept as comments. A row without a
+    // data type that is a word cannot be read: its cells are not where the header
+    // says (an extra tab moves them), so it becomes an error line.
     const std::string dataType = Upper(cell(type));
+    BookLine out;
+    if (!IsWord(dataType)) {
+      out.PlaneUnreadable();
+      out.LineationUnreadable();
+      out.SenseUnreadable();
+      book.Add(out.Text(options, {}, line), number, true);
+      continue;
+    }
     if (dataType != "STRIAE") {
-      book.Add(CommentLine((dataType.empty() ? std::string("no DATATYPE") : dataType) + ": " +
-                           std::string(line)),
-               number, false);
+      book.Add(CommentLine(dataType + ": " + std::string(line)), number, false);
       continue;
     }
 
-    BookLine out;
     std::optional<double> dd = StrToFloat(cell(dipDir));
     const auto planeDip = StrToFloat(cell(dip));
     if (dd && options.rightHandRuleStrikes) dd = WrapDegrees(*dd + 90);

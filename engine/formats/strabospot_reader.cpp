@@ -1,8 +1,11 @@
 // StraboSpot project exports (JSON): the faults among the spots' orientation data.
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "book_lines.h"
@@ -153,19 +156,198 @@ void AddFault(TranslatedBook& book, const Json& fault, const std::string& commen
   for (const Json* lineation : lineations) add(plane, lineation);
 }
 
+// The faults of one spot.
+void AddSpot(TranslatedBook& book, const Json& spot, const ReaderOptions& options) {
+  if (!spot.is_object()) return;
+  const auto props = spot.find("properties");
+  const Json& p = props != spot.end() && props->is_object() ? *props : spot;
+  const auto data = p.find("orientation_data");
+  if (data == p.end() || !data->is_array()) return;
+  std::string comment;
+  if (const std::string name = TextOf(p, "name"); !name.empty()) {
+    AppendCommentPart(comment, "spot " + name);
+  }
+  std::string id = TextOf(p, "id");
+  if (id.empty()) id = TextOf(spot, "id");
+  if (!id.empty()) AppendCommentPart(comment, "id " + id);
+  for (const auto& entry : *data) {
+    if (entry.is_object() && TextOf(entry, "type") == "planar_orientation" &&
+        TextOf(entry, "feature_type") == "fault") {
+      AddFault(book, entry, comment, options);
+    }
+  }
+}
+
+// Reads the project as the parser passes through it, keeping one spot of "spotsDb" at
+// a time: the file's other values are only checked, and each spot is translated as
+// soon as it is complete. A whole project held as JSON values costs many times its
+// size, and the JSON library's ordered objects find a key by looking at every key
+// before it, which made a project of n spots cost n * n.
+//
+// As when the whole project is held, a key given twice keeps the place of its first
+// value and the last value: a second "spotsDb" replaces the first, a spot of a
+// repeated key stands where the first one stood.
+class SpotsReader final : public nlohmann::json_sax<Json> {
+  using KeyIndex = std::unordered_map<std::string, std::size_t>;
+  static constexpr std::size_t kIndexedMembers = 32;
+
+ public:
+  SpotsReader(const long& lines, const ReaderOptions& options) : lines_(lines), options_(options) {}
+
+  bool null() override { return Value(Json()); }
+  bool boolean(bool value) override { return Value(Json(value)); }
+  bool number_integer(number_integer_t value) override { return Value(Json(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Value(Json(value)); }
+  bool number_float(number_float_t value, const string_t&) override { return Value(Json(value)); }
+  bool string(string_t& value) override { return Value(Json(std::move(value))); }
+  bool binary(binary_t& value) override { return Value(Json::binary(std::move(value))); }
+
+  bool start_object(std::size_t) override { return Start(Json::value_t::object); }
+  bool start_array(std::size_t) override { return Start(Json::value_t::array); }
+  bool end_object() override { return End(); }
+  bool end_array() override { return End(); }
+
+  bool key(string_t& key) override {
+    if (!building_.empty()) {
+      member_ = &Member(std::move(key));
+    } else if (depth_ == 1) {
+      rootKey_ = key;
+    } else if (depth_ == 2 && inSpots_) {
+      spotKey_ = key;
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    error_ = e.what();
+    return false;
+  }
+
+  const std::string& Error() const { return error_; }
+  bool HasSpots() const { return rootIsObject_ && hasSpots_; }
+
+  // The spots' lines, in the order of the spots.
+  TranslatedBook Book() {
+    TranslatedBook book;
+    for (TranslatedBook& spot : spots_) {
+      for (std::size_t i = 0; i < spot.lines.size(); ++i) {
+        book.lines.push_back(std::move(spot.lines[i]));
+        book.sourceLines.push_back(spot.sourceLines[i]);
+      }
+      book.records += spot.records;
+    }
+    return book;
+  }
+
+ private:
+  bool SpotsValueNow() const { return depth_ == 1 && rootIsObject_ && rootKey_ == "spotsDb"; }
+  bool SpotNow() const { return depth_ == 2 && inSpots_; }
+
+  // The lines of the spot that begins now, in the place of its key.
+  TranslatedBook& NewSpot() {
+    if (!spotsAreObject_) return spots_.emplace_back();
+    const auto [at, added] = spotOfKey_.try_emplace(spotKey_, spots_.size());
+    if (added) return spots_.emplace_back();
+    return spots_[at->second] = TranslatedBook();
+  }
+
+  // The member of the innermost object named `key`, added when it has none. The
+  // library's objects look a key up member by member: an object of many members
+  // gets an index of its keys, so that a spot of n members costs n, not n * n.
+  Json& Member(std::string key) {
+    Json::object_t& members = building_.back()->get_ref<Json::object_t&>();
+    std::unique_ptr<KeyIndex>& index = indexes_.back();
+    if (!index && members.size() < kIndexedMembers) return members[key];
+    Json::object_t::Container& list = members;
+    if (!index) {
+      index = std::make_unique<KeyIndex>();
+      for (std::size_t i = 0; i < list.size(); ++i) index->try_emplace(list[i].first, i);
+    }
+    const auto [at, added] = index->try_emplace(key, list.size());
+    if (!added) return list[at->second].second;
+    return list.emplace_back(std::move(key), Json()).second;
+  }
+
+  // Where a value inside the spot being built goes.
+  Json& Place(Json value) {
+    Json& parent = *building_.back();
+    if (parent.is_array()) return parent.emplace_back(std::move(value));
+    return *member_ = std::move(value);
+  }
+
+  bool Value(Json value) {
+    if (!building_.empty()) {
+      Place(std::move(value));
+    } else if (SpotsValueNow()) {
+      hasSpots_ = false;
+    } else if (SpotNow()) {
+      NewSpot();  // no spot: it holds no faults, and replaces one of the same key
+    }
+    return true;
+  }
+
+  bool Start(Json::value_t type) {
+    if (!building_.empty()) {
+      building_.push_back(&Place(Json(type)));
+      indexes_.emplace_back();
+    } else if (depth_ == 0) {
+      rootIsObject_ = type == Json::value_t::object;
+    } else if (SpotsValueNow()) {
+      hasSpots_ = true;
+      inSpots_ = true;
+      spotsAreObject_ = type == Json::value_t::object;
+      spots_.clear();
+      spotOfKey_.clear();
+    } else if (SpotNow()) {
+      spot_ = Json(type);
+      building_.push_back(&spot_);
+      indexes_.emplace_back();
+    }
+    if (type == Json::value_t::object && !building_.empty()) starts_.push_back(lines_ + 1);
+    ++depth_;
+    return true;
+  }
+
+  bool End() {
+    --depth_;
+    if (building_.empty()) {
+      if (depth_ == 1) inSpots_ = false;
+      return true;
+    }
+    Json& closed = *building_.back();
+    if (closed.is_object()) {
+      closed[kLineKey] = starts_.back();
+      starts_.pop_back();
+    }
+    building_.pop_back();
+    indexes_.pop_back();
+    if (building_.empty()) {
+      AddSpot(NewSpot(), spot_, options_);
+      spot_ = Json();
+    }
+    return true;
+  }
+
+  const long& lines_;
+  const ReaderOptions& options_;
+  int depth_ = 0;
+  bool rootIsObject_ = false;
+  std::string rootKey_;
+  bool hasSpots_ = false, inSpots_ = false, spotsAreObject_ = false;
+  std::string spotKey_;
+  std::vector<TranslatedBook> spots_;
+  std::unordered_map<std::string, std::size_t> spotOfKey_;
+  Json spot_;
+  std::vector<Json*> building_;                     // the open values of the spot being built
+  std::vector<std::unique_ptr<KeyIndex>> indexes_;  // of each of them, once it is large
+  Json* member_ = nullptr;                          // the member of the innermost object named last
+  std::vector<long> starts_;                        // the lines where its open objects began
+  std::string error_;
+};
+
 }  // namespace
 
 TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions& options) {
-  long lines = 0;
-  std::vector<long> starts;
-  const Json::parser_callback_t remember = [&](int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) starts.push_back(lines + 1);
-    if (event == Json::parse_event_t::object_end && !starts.empty()) {
-      parsed[kLineKey] = starts.back();
-      starts.pop_back();
-    }
-    return true;
-  };
   // Deep nesting is no export, and the JSON library copies and frees nested values
   // recursively: such a text is refused before it is parsed.
   if (const long line = TooDeep(text)) {
@@ -173,40 +355,14 @@ TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions&
         "not a StraboSpot project: nested more than " + std::to_string(kMaxDepth) + " levels deep",
         line);
   }
-  Json root;
-  try {
-    root = Json::parse(CountingIterator(text.data(), &lines),
-                       CountingIterator(text.data() + text.size(), &lines), remember);
-  } catch (const Json::exception& e) {
-    throw ReaderStopped(std::string("not a StraboSpot project: ") + e.what(), lines + 1);
+  long lines = 0;
+  SpotsReader reader(lines, options);
+  if (!Json::sax_parse(CountingIterator(text.data(), &lines),
+                       CountingIterator(text.data() + text.size(), &lines), &reader)) {
+    throw ReaderStopped("not a StraboSpot project: " + reader.Error(), lines + 1);
   }
-  const auto spots = root.is_object() ? root.find("spotsDb") : root.end();
-  if (!root.is_object() || spots == root.end() || !(spots->is_object() || spots->is_array())) {
-    throw ReaderStopped("not a StraboSpot project: it has no \"spotsDb\"", 0);
-  }
-
-  TranslatedBook book;
-  for (const auto& spot : *spots) {
-    if (!spot.is_object()) continue;
-    const auto props = spot.find("properties");
-    const Json& p = props != spot.end() && props->is_object() ? *props : spot;
-    const auto data = p.find("orientation_data");
-    if (data == p.end() || !data->is_array()) continue;
-    std::string comment;
-    if (const std::string name = TextOf(p, "name"); !name.empty()) {
-      AppendCommentPart(comment, "spot " + name);
-    }
-    std::string id = TextOf(p, "id");
-    if (id.empty()) id = TextOf(spot, "id");
-    if (!id.empty()) AppendCommentPart(comment, "id " + id);
-    for (const auto& entry : *data) {
-      if (entry.is_object() && TextOf(entry, "type") == "planar_orientation" &&
-          TextOf(entry, "feature_type") == "fault") {
-        AddFault(book, entry, comment, options);
-      }
-    }
-  }
-  return book;
+  if (!reader.HasSpots()) throw ReaderStopped("not a StraboSpot project: it has no \"spotsDb\"", 0);
+  return reader.Book();
 }
 
 }  // namespace orvane

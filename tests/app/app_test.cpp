@@ -438,6 +438,7 @@ class AppTest : public QObject {
                  "[TectonicsFP codes|APSG codes]");
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 R # quality 2; wall"));
     QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
+    QCOMPARE(p.messages.size(), 0);
 
     // A sheet saved as UTF-16 is refused with the cause.
     const QString utf16 = dir_.filePath("utf16.csv");
@@ -451,6 +452,14 @@ class AppTest : public QObject {
                                    "\": the file is UTF-16 text, which is not read: save it as "
                                    "UTF-8 (in a spreadsheet, as \"CSV UTF-8\")");
     QCOMPARE(w.windowTitle(), fpl + " (1 record, TectonicsFP fault file)");
+
+    // A file without a fault record is opened, and the window says that it has none.
+    const QString empty = dir_.filePath("empty.fpl");
+    WriteAll(empty, "; only a note\n");
+    p.nextFileNames = {empty};
+    w.Open1Click();
+    QCOMPARE(w.RichEdit1->toPlainText(), QString("# only a note"));
+    QCOMPARE(p.messages, QStringList{"No fault records in \"" + empty + "\""});
   }
 
   void roundTripOfAWindowsFieldBook() {

@@ -121,6 +121,27 @@ cp site.fpl site.cor
 check cor-is-fpl 1 "$("$bin" site.fpl 2>/dev/null)" "site.cor:4: error in character data" \
   -- "$bin" site.cor
 
+# Records that begin with blanks are records, and every one reaches the output.
+printf ' 2,118,30,48,11,site 1\n 2,118,30,48,11,site 2\n' >blanks.fpl
+check fpl-leading-blanks 0 "" "" -- "$bin" --no-projection -o blanks.fdt blanks.fpl
+if [ "$(cat blanks.fdt)" != "$(printf ' 118 30  48 11 N # site 1\r\n 118 30  48 11 N # site 2\r')" ]; then
+  echo "FAIL fpl-leading-blanks: blanks.fdt"; cat -A blanks.fdt; fail=$((fail + 1))
+fi
+
+# A file that yields no fault record says so.
+printf '; a note only\n\n' >none.fpl
+check no-fault-records 1 "# a note only" "orvane-convert: no fault records in none.fpl" \
+  -- "$bin" none.fpl
+printf 'DATATYPE\tDIP_DIR\tDIP\n' >header.rgf
+check no-fault-records-stdin 1 "# DATATYPE DIP_DIR DIP" "orvane-convert: no fault records in -" \
+  -- sh -c "\"$bin\" --from rgf <header.rgf"
+
+# A row whose cells an extra tab has moved is an error line, not a comment.
+printf 'DATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\n\tSTRIAE\t120\t30\t45\t20\tNORMAL\n' >shifted.rgf
+check rgf-shifted-row 1 "# DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE
+# error in surface data [? ? ? # STRIAE 120 30 45 20 NORMAL]" "shifted.rgf:2: error in surface data" \
+  -- "$bin" shifted.rgf
+
 # site.set says DATARULE: R: the DIP_DIR column holds right-hand-rule strikes.
 check rgf-with-set-file 0 "\
 # DATA_ID LOCATION LOC_X LOC_Y FORMATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE COMMENT

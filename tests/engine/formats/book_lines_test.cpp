@@ -163,6 +163,13 @@ TEST(BookLine, FieldsCommentAndUnreadableRecords) {
   planeOnly.sense = false;
   EXPECT_EQ(line.Text(planeOnly, "x", "raw"), "120 30 # x");  // unread fields don't matter
 
+  // Senses only, and none known: a data line that the run reports, not a comment.
+  ReaderOptions senseOnly;
+  senseOnly.surface = false;
+  senseOnly.lineation = false;
+  EXPECT_EQ(line.Text(senseOnly, "x", "5,120,30,45,20"), "? # 5,120,30,45,20");
+  EXPECT_EQ(line.Text(senseOnly, "", ""), "?");
+
   // A rake on a line without a plane: the trend and plunge it stands for.
   BookLine rake;
   rake.Plane(120, 40);

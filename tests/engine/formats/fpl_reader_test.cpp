@@ -58,6 +58,21 @@ TEST(FplReader, SeparatorFoundFromTheData) {
   EXPECT_EQ(ReadTectonicsFpFile("1\t120\t30\t45\t20\n\tnote\n", {}).lines.back(), "# note");
 }
 
+// Blanks before a record are no separators and do not make it a comment.
+TEST(FplReader, LeadingBlanksBeforeARecord) {
+  for (const char* fpl : {" 2,118,30,48,11,site 1\n  2,118,30,48,11,site 1\n",
+                          "  2 118 30 48 11 site 1\n 2 118  30 48 11 site 1",
+                          "; note\n 2;118;30;48;11;site 1\n2;118;30;48;11;site 1\n",
+                          " 2\t118\t30\t48\t11\tsite 1\n2\t118\t30\t48\t11\tsite 1\n"}) {
+    const TranslatedBook book = ReadTectonicsFpFile(fpl, {});
+    EXPECT_EQ(book.records, 2) << fpl;
+    EXPECT_EQ(book.lines.back(), "118 30 48 11 N # site 1") << fpl;
+    EXPECT_EQ(book.lines.end()[-2], "118 30 48 11 N # site 1") << fpl;
+  }
+  // A separator after the blanks still begins a comment.
+  EXPECT_EQ(ReadTectonicsFpFile("2,118,30,48,11\n  ,note\n", {}).lines.back(), "# ,note");
+}
+
 TEST(FplReader, DecimalsAndTheFieldsOfTheRun) {
   ReaderOptions options;
   options.lineation = false;

@@ -48,6 +48,30 @@ TEST(RgfReader, RowsRepeatedCellsAndComments) {
   EXPECT_EQ(book.sourceLines, (std::vector<long>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// A row whose cells are not under their names (an extra tab) is an error line, never
+// a comment; rows of other data types stay comments.
+TEST(RgfReader, RowsWithoutADataTypeAreErrorLines) {
+  const TranslatedBook book =
+      ReadSg2psFile(Rgf("DATA_ID|DATATYPE|DIP_DIR|DIP|L_DIP_DIR|L_DIP|SENSE\n"
+                        "1||STRIAE|120|30|45|20|NORMAL\n"
+                        "2|120|30|45|20|NORMAL\n"
+                        "3|LITHOCLASE|120|30\n"
+                        "4|STRIAE|120|30|45|20|NORMAL\n"
+                        "5||STRIAE|120|30|45|20|NORMAL\n"),
+                    {});
+  const Lines expected = {
+      "# DATA_ID DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE",
+      "? ? ? # 1  STRIAE 120 30 45 20 NORMAL",
+      "? ? ? # 2 120 30 45 20 NORMAL",
+      "# LITHOCLASE: 3 LITHOCLASE 120 30",
+      "120 30 45 20 N # id 4",
+      "? 30 45 ? # 5  STRIAE 120 30 45 20 NORMAL",  // the type filled from above
+  };
+  EXPECT_EQ(book.lines, expected);
+  EXPECT_EQ(book.records, 4);
+  EXPECT_EQ(testing::Convert(book.lines[1]).error, "error in surface data");
+}
+
 TEST(RgfReader, SenseWords) {
   struct Case {
     const char* word;

@@ -105,6 +105,37 @@ TEST(StraboSpotReader, SpotsAsAListAndFieldsOfTheRun) {
   EXPECT_EQ(lines, (Lines{"200 70 D # id 7"}));
 }
 
+// A key given twice keeps the place of its first value and the last value, as JSON
+// objects read whole do: a later spot of the same id replaces the earlier one where it
+// stood, a later "spotsDb" the earlier one; "spotsDb" counts only at the top.
+TEST(StraboSpotReader, KeysGivenTwice) {
+  const auto data = [](int dipDirection) {
+    return R"("orientation_data": [{"type": "planar_orientation", "feature_type": "fault",
+               "dip_direction": )" +
+           std::to_string(dipDirection) + R"(, "dip": 30, "movement": "left_lateral"}])";
+  };
+  const auto fault = [&data](int dipDirection) { return "{" + data(dipDirection) + "}"; };
+  ReaderOptions options;
+  options.lineation = false;
+  const auto read = [&options](const std::string& text) {
+    return ReadStraboSpotProject(text, options).lines;
+  };
+  EXPECT_EQ(read(R"({"spotsDb": {"b": )" + fault(10) + R"(, "a": )" + fault(20) + R"(, "b": )" +
+                 fault(30) + R"(, "c": )" + fault(40) + R"(, "c": 7}})"),
+            (Lines{"30 30 S", "20 30 S"}));
+  EXPECT_EQ(read(R"({"spotsDb": {"x": )" + fault(10) + R"(}, "more": [{"spotsDb": []}],
+                  "spotsDb": [)" +
+                 fault(90) + "]}"),
+            (Lines{"90 30 S"}));
+  // So in a spot of many members (whose keys are indexed).
+  std::string spot = "{" + data(10);
+  for (int i = 0; i < 100; ++i) spot += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
+  spot += R"(, "k5": [], "name": "late", )" + data(20) + "}";
+  EXPECT_EQ(read(R"({"spotsDb": {"s": )" + spot + "}}"), (Lines{"20 30 S # spot late"}));
+  EXPECT_THROW(read(R"({"spotsDb": {"x": )" + fault(10) + R"(}, "spotsDb": 3})"), ReaderStopped);
+  EXPECT_THROW(read(R"([{"spotsDb": {"x": )" + fault(10) + "}}]"), ReaderStopped);
+}
+
 TEST(StraboSpotReader, StopsOnWhatIsNoProject) {
   try {
     ReadStraboSpotProject("{\n  \"spotsDb\": {\n    \"1\": [\n}", {});
