@@ -31,9 +31,11 @@ struct DirectionC {
 };
 
 // Reads a plane attitude token into `pair`:
-// - quadrant form, when the text begins with "N": strike from north with its letter,
-//   dip, and the letter of the side it dips to. "N30E45S" -> 120/-45, "N5W30N" -> 85/-60.
-//   A strike that does not convert, or the strike 91, is rejected.
+// - quadrant form, when the text begins with "N": strike from north with its letter
+//   "E" or "W", dip, and the letter "N", "E", "S" or "W" of the side it dips to.
+//   "N30E45S" -> 120/-45, "N5W30N" -> 85/-60. A strike that does not convert, or
+//   the strike 91, is rejected, and so is a token without its two letters: "N10E30"
+//   (the dip letter forgotten), "N30/45", "N3045S".
 // - otherwise the slash form dip direction "/" dip: "120/45" -> 120/-45.
 // False, with `pair` unchanged, for any text in neither form, whose numbers do not
 // convert ("S30W45E", "N91E30S", "N30E45.5S", "12a/45", "120/", "120/45S"), or with

@@ -48,8 +48,6 @@ TEST(Direction, AcceptedAttitudes) {
       {"N90W30N", 360, -60},
       {"N30E5S", 120, -85},
       {"N30E120S", 120, 30},
-      {"N30E45", 300, -86},
-      {"N30/45", 300, -86},
       {"N-5E30S", 85, -60},
       {"120/45", 120, -45},
       {"120/45.5", 120, -44.5},
@@ -74,7 +72,11 @@ TEST(Direction, RejectedAttitudesLeaveThePair) {
                            "S30/45", "N30E", "N0E", "N30E45.5S", "N130E45S", "120/", "120/45/10",
                            "120/45S", "/45", "1.2.3/45", "-/45", "120/1e400",
                            // Angles beyond a billion degrees describe no direction.
-                           "90/1e308", "1000000001/45", "N30E1000000001S", "N30E2147483647S"}) {
+                           "90/1e308", "1000000001/45", "N30E1000000001S", "N30E2147483647S",
+                           // Without its dip letter the last digit would be taken for it,
+                           // without its strike letter a digit: N10E30 would be 280/3.
+                           "N10E30", "N30E45", "N30/45", "N5W30", "N30E45X", "N30E45s", "N3045S",
+                           "N30X45S", "N30e45S"}) {
     DirectionC d(0);
     d.SetAttitude(12, 34);
     EXPECT_FALSE(ReadQuadrantAttitude(d, text)) << text;

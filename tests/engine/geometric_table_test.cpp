@@ -202,6 +202,36 @@ TEST(GeometricTable, OutputLines) {
   }
 }
 
+// A quadrant token needs its strike letter ("E", "W") and its dip letter ("N", "E",
+// "S", "W"). Without them a digit took a letter's place: "N10E30" was the plane 280/3.
+TEST(GeometricTable, QuadrantTokensWithoutTheirLettersAreUnreadable) {
+  const LineRow rows[] = {
+      {"N10E30 45 20 N", kRead, "# error in surface data [N10E30 45 20 N]"},
+      {"N30/45 45 20 N", kRead, "# error in surface data [N30/45 45 20 N]"},
+      {"NS30 45 20 N", kRead, "# error in surface data [NS30 45 20 N]"},
+      {"N3045S 45 20 N", kRead, "# error in surface data [N3045S 45 20 N]"},
+      {"N30E45X 45 20 N", kRead, "# error in surface data [N30E45X 45 20 N]"},
+      {"90 60 90 60 N N0E30", Untilt("100"), "# error in bedding dip data [90 60 90 60 N N0E30]"},
+      {"90 60 90 60 N N30/45", Untilt("100"), "# error in bedding dip data [90 60 90 60 N N30/45]"},
+      {"90 60 90 60 N N30E45s", Untilt("100"),
+       "# error in bedding dip data [90 60 90 60 N N30E45s]"},
+      // With both letters, as read before.
+      {"N10E30S 45 20 N", kRead, " 100 30 45 20 N "},
+      {"N10E30N 45 20 N", kRead, " 280 30 45 20 N "},
+      {"N5W30E 45 20 N", kRead, " 85 30 45 20 N "},
+      {"NS30W 45 20 N", kRead, " 270 30 45 20 N "},
+      {"EW45N 45 20 N", kRead, " 0 45 45 20 N "},
+      {"90 60 90 60 N N0E30E", Untilt("100"), "  90 30  90 30 N "},
+      {"90 60 90 60 N N0E30E", Untilt("50"), "  90 45  90 45 N "},
+      {"90 60 90 60 N N10W30W", Untilt("100", true), " 88.6 89.6 174.3 85 D "},
+  };
+  for (const LineRow& row : rows) {
+    const Converted c = Convert(row.input, row.switches);
+    EXPECT_FALSE(c.stopped) << row.input;
+    EXPECT_EQ(c.line, row.output) << row.input;
+  }
+}
+
 TEST(GeometricTable, UnreadableUntiltingTextStopsTheRunWithOneMessage) {
   for (const char* text : {"abc", "-", "-x", "30-x", "12.5"}) {
     const Converted c = Convert("90 60 90 60 N 90/30", Untilt(text));
