@@ -33,7 +33,7 @@ bool ReadQuadrantAttitude(DirectionC& pair, std::string_view text) {
     if (remainder.empty() || !IsCompassLetter(remainder.back())) return false;
     const char dipLetter = remainder.back();
     const auto dip = StrToInt(remainder.substr(0, remainder.size() - 1));
-    if (!dip || !IsFieldAngle(*dip)) return false;
+    if (!dip || !IsFoldableDip(*dip)) return false;
     const bool plus = (strikeLetter == 'W' && (dipLetter == 'N' || dipLetter == 'E')) ||
                       (strikeLetter == 'E' && (dipLetter == 'S' || dipLetter == 'E'));
     pair.SetAttitude(plus ? strikeAzimuth + 90 : strikeAzimuth - 90, *dip);
@@ -41,7 +41,7 @@ bool ReadQuadrantAttitude(DirectionC& pair, std::string_view text) {
   }
 
   const auto slash = ReadSlashPair(text, SlashSides::FirstNumeric);
-  if (!slash) return false;
+  if (!slash || !IsFoldableDip(slash->second)) return false;
   pair.SetAttitude(slash->first, slash->second);
   return true;
 }

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes through the whole conversion run and checks what the run
 // promises for every input: one output line per input line, each either the input
 // line unchanged, its error line, or a data line in the output format whose numbers
-// are finite and in range (RangesOf says which ranges), and which every file format
-// can write.
+// are finite and in range (azimuths in [0, 360], dips and plunges in [0, 90]), and
+// which every file format can write.
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -55,32 +55,7 @@ class LinesOut : public OutputPane {
   std::vector<std::string> lines;
 };
 
-// What the numbers of a converted line may be, from the run's settings.
-struct Ranges {
-  // Untilting recomputes the plane from its rotated normal, and untilting or the
-  // projection the lineation from its vector: those come out as dip and plunge in
-  // [0, 90] after the folding. Otherwise a dip or plunge is the one read, folded once
-  // (the dip by its setter, the plunge by the final folding): a value beyond
-  // [-90, 180] comes out beyond [0, 90], as 180 - x or -x. Readers take angles up to
-  // kMaxFieldAngle in magnitude, so such values lie in [180 - kMaxFieldAngle,
-  // kMaxFieldAngle].
-  bool dipFolded;     // dip in [0, 90]
-  bool plungeFolded;  // plunge in [0, 90]
-};
-
-Ranges RangesOf(const ConversionOptions& o) {
-  bool untilted = false;
-  try {
-    LineContext ctx(o, nullptr);
-    untilted = ctx.UntiltingPercentage() != 0;
-  } catch (const RunStopped&) {
-    // The run stops at its first data line: no line converts.
-  }
-  return {untilted, untilted || o.ProjectionToSurface};
-}
-
-void CheckDataLine(std::string_view line, std::string_view out, const ConversionOptions& o,
-                   const Ranges& ranges) {
+void CheckDataLine(std::string_view line, std::string_view out, const ConversionOptions& o) {
   const std::size_t hash = line.find('#');
   const std::string_view comment =
       hash == std::string_view::npos ? std::string_view() : FirstCharacters(line.substr(hash), 99);
@@ -108,10 +83,7 @@ void CheckDataLine(std::string_view line, std::string_view out, const Conversion
       if (*v < 0 || *v > 360) Fail("azimuth out of [0, 360]", line, out);
       continue;
     }
-    const bool folded = k == 1 ? ranges.dipFolded : ranges.plungeFolded;
-    if (folded ? (*v < 0 || *v > 90) : (*v < 180 - kMaxFieldAngle || *v > kMaxFieldAngle)) {
-      Fail(k == 1 ? "dip out of range" : "plunge out of range", line, out);
-    }
+    if (*v < 0 || *v > 90) Fail(k == 1 ? "dip out of range" : "plunge out of range", line, out);
   }
   if (o.SenseData) {
     const std::string_view s = tokens.back();
@@ -149,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.remove_prefix(nl == std::string_view::npos ? bytes.size() : nl + 1);
   }
 
-  const Ranges ranges = RangesOf(o);
   LinesIn input(lines);
   LinesOut output;
   int notices = 0;
@@ -177,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!out.ends_with(tail)) Fail("error line does not echo its input", line, out);
       continue;
     }
-    CheckDataLine(line, out, o, ranges);
+    CheckDataLine(line, out, o);
   }
   // Whatever a run writes, every format that takes the run's options can carry.
   WriteOptions w;
