@@ -94,6 +94,52 @@ TEST(BatchRun, ColumnsAndRounding) {
   EXPECT_EQ(out, " 190 -1e+30 10 5 N ");
 }
 
+// A D or S lineation whose plunge is written as 0 is written toward the end that its
+// sense gives a horizontal lineation, which reading the line back keeps. Its lower
+// end, the one written before, turned round when read back.
+TEST(BatchRun, WrittenHorizontalLineationNamesItsSenseEnd) {
+  ConversionOptions projected = Options();
+  projected.ProjectionToSurface = true;
+  ConversionOptions decimal = Options();
+  decimal.OneDecimal = true;
+  ConversionOptions noSense = Options();
+  noSense.SenseData = false;
+  ConversionOptions declination = Options();
+  declination.DeclinationText = "100";
+  const struct {
+    const char* input;
+    ConversionOptions options;
+    const char* output;
+  } rows[] = {
+      // The true plunge is 0.3 (0.1 to one decimal): " 289 83  19  0 S " before.
+      {"289 83 18 0 S", projected, " 289 83 199  0 S "},
+      {"289 83 18 0 D", projected, " 289 83  19  0 D "},
+      {"90 60 60 0.4 D # c", Options(), "  90 60 240  0 D # c"},
+      {"90 60 60 0.04 D", decimal, " 90 60 240 0 D "},
+      {"90 60 240 0.4 S", Options(), "  90 60  60  0 S "},
+      {"90 60 60 0.4 D", declination, " 350 60 140  0 D "},
+      // The sense rule on the numbers as written: d = 180 stays for D, 0 for S.
+      {"90 60 269.6 0.4 D", Options(), "  90 60 270  0 D "},
+      {"90 60 89.6 0.4 S", Options(), "  90 60  90  0 S "},
+      // Unchanged: the end the sense gives; a plunge written as 1 or 0.4 (its
+      // lower end); N and R; no sense written.
+      {"90 60 60 0.4 S", Options(), "  90 60  60  0 S "},
+      {"90 60 60 0.6 D", Options(), "  90 60  60  1 D "},
+      {"90 60 60 0.4 D", decimal, " 90 60 60 0.4 D "},
+      {"90 60 60 0.4 N", Options(), "  90 60  60  0 N "},
+      {"90 60 60 0.4 R", Options(), "  90 60  60  0 R "},
+      {"90 60 60 0.4 D", noSense, "  90 60  60  0 "},
+  };
+  for (const auto& row : rows) {
+    const std::string first = One(row.input, row.options);
+    EXPECT_EQ(first, row.output) << row.input;
+    // R turns a horizontal lineation round on every reading.
+    if (row.options.DeclinationText == "0" && first.find(" R ") == std::string::npos) {
+      EXPECT_EQ(One(first, row.options), first) << "read back: " << row.input;
+    }
+  }
+}
+
 TEST(BatchRun, DeclinationIsSubtractedAndWrapped) {
   ConversionOptions o = Options();
   o.DeclinationText = "7";
