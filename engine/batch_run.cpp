@@ -175,15 +175,23 @@ void AppendOutputLineAsHeld(std::string& out, const ZelmDataC& datum,
   AppendSenseAndComment(out, datum, options, comment);
 }
 
+// The line of a datum whose written trend is turned round. Out of line: the copy of
+// the datum would otherwise burden every line's call.
+[[gnu::noinline]] void AppendTurnedOutputLine(std::string& out, const ZelmDataC& datum,
+                                              const ConversionOptions& options,
+                                              std::string_view comment) {
+  ZelmDataC turned = datum;
+  turned.SetTrend(Written(datum.Trend, options.OneDecimal) + 180);
+  AppendOutputLineAsHeld(out, turned, options, comment);
+}
+
 }  // namespace
 
 void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,
                       std::string_view comment) {
   // Plunges are folded into [0, 90]: only one below 0.5 can show as 0.
-  if (datum.Plunge < 0.5 && WrittenHorizontalTurnsRound(datum, options)) {
-    ZelmDataC turned = datum;
-    turned.SetTrend(Written(datum.Trend, options.OneDecimal) + 180);
-    AppendOutputLineAsHeld(out, turned, options, comment);
+  if (datum.Plunge < 0.5 && WrittenHorizontalTurnsRound(datum, options)) [[unlikely]] {
+    AppendTurnedOutputLine(out, datum, options, comment);
     return;
   }
   AppendOutputLineAsHeld(out, datum, options, comment);
