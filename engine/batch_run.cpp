@@ -159,8 +159,10 @@ bool WrittenHorizontalTurnsRound(const ZelmDataC& datum, const ConversionOptions
   if ((sense != 'D' && sense != 'S') || Written(datum.Plunge, options.OneDecimal) != 0) {
     return false;
   }
-  return SenseReversesLineation(sense, Written(datum.Trend, options.OneDecimal),
-                                Written(datum.DipDirection, options.OneDecimal));
+  // The azimuths as a reader stores them: a written 360 is 0 (with 360, a trend of 180
+  // would lie at -180 from the dip direction instead of 180).
+  return SenseReversesLineation(sense, WrapAzimuth(Written(datum.Trend, options.OneDecimal)),
+                                WrapAzimuth(Written(datum.DipDirection, options.OneDecimal)));
 }
 
 void AppendOutputLineAsHeld(std::string& out, const ZelmDataC& datum,

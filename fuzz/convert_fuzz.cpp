@@ -2,7 +2,9 @@
 // promises for every input: one output line per input line, each either the input
 // line unchanged, its error line, or a data line in the output format whose numbers
 // are finite and in range (azimuths in [0, 360], dips and plunges in [0, 90]), and
-// which every file format can write.
+// which every file format can write. Without the projection, declination and
+// untilting, the output converted again gives the output (CheckReadBack).
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -91,6 +93,60 @@ void CheckDataLine(std::string_view line, std::string_view out, const Conversion
   }
 }
 
+// The numbers and the rest of a converted line: " 120 30  45 20 N # c".
+struct Columns {
+  double values[4];
+  std::string_view rest;
+};
+
+Columns ColumnsOf(std::string_view out) {
+  Columns c{};
+  for (double& v : c.values) {
+    const std::size_t start = out.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {{NAN, NAN, NAN, NAN}, {}};
+    const std::size_t end = std::min(out.find(' ', start), out.size());
+    v = StrToFloat(out.substr(start, end - start)).value_or(NAN);
+    out.remove_prefix(end);
+  }
+  c.rest = out;
+  return c;
+}
+
+// A run that reads plane, lineation and sense, without projection, declination and
+// untilting, reads its own output back as it was written. Allowed: an azimuth written
+// as 360 comes back as 0, and an N or R lineation written as horizontal may name the
+// other end of its axis (R turns it round on every reading).
+void CheckReadBack(const std::vector<std::string>& first, const ConversionOptions& o) {
+  if (!o.SurfaceData || !o.LineationData || !o.SenseData || o.ProjectionToSurface) return;
+  try {
+    LineContext ctx(o, nullptr);
+    if (ctx.Declination() != 0 || ctx.UntiltingPercentage() != 0) return;
+  } catch (const RunStopped&) {
+    return;
+  }
+  LinesIn input(first);
+  LinesOut second;
+  ConvertAllLines(o, input, second, nullptr, nullptr);
+  for (std::size_t k = 0; k < first.size(); ++k) {
+    const std::string_view a = first[k];
+    const std::string_view b = second.lines[k];
+    if (a == b) continue;
+    if (a.starts_with("#")) Fail("a copied line read back changed", a, b);
+    if (b.starts_with("#")) Fail("an output line read back is unreadable", a, b);
+    const Columns x = ColumnsOf(a);
+    const Columns y = ColumnsOf(b);
+    const auto sameAzimuth = [](double p, double q) { return p == q || (p == 360 && q == 0); };
+    const bool axisEnd =
+        x.values[3] == 0 && (x.rest.starts_with(" N ") || x.rest.starts_with(" R ")) &&
+        std::fabs(std::fabs(std::remainder(x.values[2] - y.values[2], 360)) - 180) < 1e-9;
+    if (!sameAzimuth(x.values[0], y.values[0]) || x.values[1] != y.values[1] ||
+        !(sameAzimuth(x.values[2], y.values[2]) || axisEnd) || x.values[3] != y.values[3] ||
+        x.rest != y.rest) {
+      Fail("an output line read back changed", a, b);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -150,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckDataLine(line, out, o);
   }
+  if (completed) CheckReadBack(output.lines, o);
   // Whatever a run writes, every format that takes the run's options can carry.
   WriteOptions w;
   w.run = o;

@@ -138,6 +138,10 @@ TEST(BatchRun, WrittenHorizontalLineationNamesItsSenseEnd) {
       EXPECT_EQ(One(first, row.options), first) << "read back: " << row.input;
     }
   }
+  // A dip direction written as 360 reads back as 0: the sense rule takes it as 0,
+  // where the trend 180 lies 180 degrees right of it, not 180 left.
+  EXPECT_EQ(One("359.7 60 180 0.3 S"), " 360 60   0  0 S ");
+  EXPECT_EQ(One(" 360 60   0  0 S "), "   0 60   0  0 S ");
 }
 
 TEST(BatchRun, DeclinationIsSubtractedAndWrapped) {
