@@ -108,6 +108,14 @@ inline double HorizontalIfNoise(double plunge) {
   return std::fabs(plunge) < kHorizontalPlungeLimit ? 0.0 : plunge;
 }
 
+// Whether a dip or plunge read from a field comes out in [0, 90]. The setters and the
+// final folding fold an angle beyond that range once onto the other side: 95 becomes
+// 85 and -30 becomes 30, the azimuth turned by 180. Only [-90, 180] lands in range
+// that way; a line whose dip or plunge lies outside ("200", "-95") is unreadable.
+inline bool IsFoldableDip(double degrees) {
+  return degrees >= -90 && degrees <= 180;
+}
+
 // Wraps into [0, 360) by whole turns: 360 -> 0, 725 -> 5, -0.5 -> 359.5. A negative
 // value so small that adding 360 rounds to 360 gives 360. Terminates for every
 // finite value; NaN is returned unchanged.

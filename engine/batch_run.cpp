@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "numbers.h"
+#include "sense_rules.h"
 #include "text.h"
 
 namespace orvane {
@@ -143,10 +144,29 @@ bool AppendUsualIntegerLine(std::string& out, const ZelmDataC& datum,
   return true;
 }
 
-}  // namespace
+// A value as its column shows it: rounded to a whole number or to tenths.
+double Written(double value, bool oneDecimal) {
+  return oneDecimal ? RoundTo(value, 1) : RoundToInt(value);
+}
 
-void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,
-                      std::string_view comment) {
+// Whether a D or S lineation that the line shows as horizontal names the end that the
+// sense rule turns round on a horizontal lineation of the plane as written. Its true
+// plunge (0.3 written as 0) made its lower end the one held; read back, the written
+// 0 is horizontal, and the sense rule would turn it round.
+bool WrittenHorizontalTurnsRound(const ZelmDataC& datum, const ConversionOptions& options) {
+  if (!options.LineationData || !options.SenseData || datum.Sense.size() != 1) return false;
+  const char sense = datum.Sense[0];
+  if ((sense != 'D' && sense != 'S') || Written(datum.Plunge, options.OneDecimal) != 0) {
+    return false;
+  }
+  // The azimuths as a reader stores them: a written 360 is 0 (with 360, a trend of 180
+  // would lie at -180 from the dip direction instead of 180).
+  return SenseReversesLineation(sense, WrapAzimuth(Written(datum.Trend, options.OneDecimal)),
+                                WrapAzimuth(Written(datum.DipDirection, options.OneDecimal)));
+}
+
+void AppendOutputLineAsHeld(std::string& out, const ZelmDataC& datum,
+                            const ConversionOptions& options, std::string_view comment) {
   if (options.OneDecimal) {
     AppendOneDecimalColumns(out, datum, options.LineationData);
   } else if (AppendUsualIntegerLine(out, datum, options, comment)) {
@@ -155,6 +175,28 @@ void AppendOutputLine(std::string& out, const ZelmDataC& datum, const Conversion
     AppendIntegerColumns(out, datum, options.LineationData);
   }
   AppendSenseAndComment(out, datum, options, comment);
+}
+
+// The line of a datum whose written trend is turned round. Out of line: the copy of
+// the datum would otherwise burden every line's call.
+[[gnu::noinline]] void AppendTurnedOutputLine(std::string& out, const ZelmDataC& datum,
+                                              const ConversionOptions& options,
+                                              std::string_view comment) {
+  ZelmDataC turned = datum;
+  turned.SetTrend(Written(datum.Trend, options.OneDecimal) + 180);
+  AppendOutputLineAsHeld(out, turned, options, comment);
+}
+
+}  // namespace
+
+void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,
+                      std::string_view comment) {
+  // Plunges are folded into [0, 90]: only one below 0.5 can show as 0.
+  if (datum.Plunge < 0.5 && WrittenHorizontalTurnsRound(datum, options)) [[unlikely]] {
+    AppendTurnedOutputLine(out, datum, options, comment);
+    return;
+  }
+  AppendOutputLineAsHeld(out, datum, options, comment);
 }
 
 BatchRun::BatchRun(const ConversionOptions& options, NotifyUser notify)

@@ -68,7 +68,10 @@ void AppendErrorLine(std::string& out, std::string_view message, std::string_vie
 bool IsErrorLine(std::string_view line);
 
 // Appends the output line of a converted datum: integer form " 120 30  45 20 N # c",
-// or one-decimal form " 45.4 7.3 123 5 N # c". Ends in " " + comment.
+// or one-decimal form " 45.4 7.3 123 5 N # c". Ends in " " + comment. A D or S
+// lineation whose plunge shows as 0 is written toward the end that the sense rule
+// gives a horizontal lineation on the plane as written, so that reading the line
+// back does not turn it round: 289/83 with 18/0.3 D is written " 289 83 199  0 D ".
 void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,
                       std::string_view comment);
 

@@ -95,11 +95,17 @@ void DeriveSense(ZelmDataC& datum) {
   }
 }
 
-// Folds the signed lineation into a downward plunge for output.
+// Folds the signed lineation into a downward plunge in [0, 90] for output. A plunge
+// read lies in [-90, 180], one computed in [-90, 90]; the sense rules may have
+// reversed it since.
 void FoldPlunge(ZelmDataC& datum) {
   if (datum.Plunge > 90) {
     datum.Plunge = 180 - datum.Plunge;
     datum.SetTrend(datum.Trend + 180);
+  } else if (datum.Plunge < -90) {
+    // Up beyond the vertical (a plunge of 95 reversed): its lower end lies on the
+    // trend's side.
+    datum.Plunge = 180 + datum.Plunge;
   } else if (datum.Plunge < 0) {
     datum.Plunge = -datum.Plunge;
     datum.SetTrend(datum.Trend + 180);

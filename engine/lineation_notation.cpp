@@ -67,7 +67,7 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
     // Plunge of a line lying in the plane, toward the strike end the last letter names.
     if (token.size() < 2 || !IsStrikeEndLetter(last)) return false;
     const auto plunge = InnerNumber(token);
-    if (!plunge) return false;
+    if (!plunge || !IsFoldableDip(*plunge)) return false;
     Plunge = *plunge;
     // A line in the plane cannot plunge more steeply than the plane dips: beyond
     // that (or on a horizontal plane) it has no trend.
@@ -96,7 +96,7 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
     const std::string_view plungeText =
         remainder.empty() ? remainder : remainder.substr(0, remainder.size() - 1);
     const auto plunge = StrToAngle(plungeText);
-    if (!plunge) return false;
+    if (!plunge || !IsFoldableDip(*plunge)) return false;
     SetTrend(*trend);
     if (trendLetter == 'E' && (endLetter == 'S' || endLetter == 'W')) {
       SetTrend(Trend + 180);
@@ -124,7 +124,7 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
       const std::string_view plungeText = token.substr(q + 1, kMaxAzimuthPlungeTail);
       if (!IsNumber(plungeText)) return false;
       const auto plunge = StrToAngle(plungeText);
-      if (!plunge) return false;
+      if (!plunge || !IsFoldableDip(*plunge)) return false;
       Plunge = *plunge;
     } else {
       double x = std::fabs(alpha + 90 - Trend);
@@ -135,7 +135,7 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
   }
 
   const auto slash = ReadSlashPair(token, SlashSides::BothNumeric);
-  if (!slash) return false;
+  if (!slash || !IsFoldableDip(slash->second)) return false;
   Plunge = slash->second;
   SetTrend(slash->first);
   return true;

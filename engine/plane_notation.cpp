@@ -34,7 +34,7 @@ bool ZelmDataC::ReadPlaneNotation(std::string_view token) {
 
   // The slash notation (a token beginning with "N" went to the quadrant reader).
   const auto slash = ReadSlashPair(token, SlashSides::FirstNumeric);
-  if (!slash) return false;
+  if (!slash || !IsFoldableDip(slash->second)) return false;
   SetDipDirection(slash->first);
   SetDip(slash->second);
   return true;

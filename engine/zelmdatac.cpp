@@ -24,7 +24,7 @@ bool ZelmDataC::ReadPlaneFields(std::string_view a, std::string_view b) {
   SetDipDirection(*direction);
   if (b.empty() || !IsNumber(b)) return false;
   const auto dip = StrToAngle(b);
-  if (!dip) return false;
+  if (!dip || !IsFoldableDip(*dip)) return false;
   SetDip(*dip);
   return true;
 }
@@ -35,7 +35,7 @@ bool ZelmDataC::ReadLineationFields(std::string_view a, std::string_view b) {
   SetTrend(*trend);
   if (b.empty() || !IsNumber(b)) return false;
   const auto plunge = StrToAngle(b);
-  if (!plunge) return false;
+  if (!plunge || !IsFoldableDip(*plunge)) return false;
   Plunge = *plunge;
   return true;
 }

@@ -10,7 +10,8 @@ namespace orvane {
 
 // Fault plane (dip direction, dip), slip lineation (trend, plunge) and sense letter.
 // A new datum is 0/0, 0/0, sense "NULL". The setters keep both azimuths in [0, 360)
-// and fold a dip outside [0, 90] once onto the plane's other side.
+// and fold a dip outside [0, 90] once onto the plane's other side. The readers take
+// only dips and plunges that IsFoldableDip (angles.h), in [-90, 180].
 class ZelmDataC {
  public:
   ZelmDataC();
@@ -19,7 +20,7 @@ class ZelmDataC {
   double Dip = 0;
   double Trend = 0;
   // Positive downward. Written directly by the readers; may be negative or beyond 90
-  // while a line converts (the geometric stage folds it at the end).
+  // while a line converts (the geometric stage folds it into [0, 90] at the end).
   double Plunge = 0;
   std::string Sense;
 
@@ -51,21 +52,24 @@ class ZelmDataC {
   // reader stores is finite, and so is everything the geometry makes of it.
 
   // Plane from two separate fields ("120", "35"). The dip direction is set from `a`
-  // before `b` is looked at. False when `b` is empty or not numeric, or when either
-  // text does not convert ("1.2.3") or is too large an angle.
+  // before `b` is looked at. False when `b` is empty or not numeric, when either
+  // text does not convert ("1.2.3") or is too large an angle, or when the dip does not
+  // fold into [0, 90] ("200", "-95").
   bool ReadPlaneFields(std::string_view a, std::string_view b);
-  // Lineation from two fields; the plunge is stored as read ("40", "-10" -> -10).
+  // Lineation from two fields; the plunge is stored as read ("40", "-10" -> -10),
+  // false as for the plane.
   bool ReadLineationFields(std::string_view a, std::string_view b);
 
   // Plane from one compact token: quadrant ("N30E40S", "NS60W", "EW45N") or slash
-  // ("120/35") notation. False when the token is in no notation, does not convert
-  // or holds too large an angle; the plane is then unchanged.
+  // ("120/35") notation. False when the token is in no notation, does not convert,
+  // holds too large an angle or a dip that does not fold into [0, 90] ("120/200");
+  // the plane is then unchanged.
   bool ReadPlaneNotation(std::string_view token);
   // Lineation from one compact token: rake ("R30N"), plunge in the plane ("P20S"),
   // quadrant trend ("N30E20S"), quadrant azimuth ("AN80E", "AS30W25") or slash
   // ("200/30"). R, P and A without plunge use the plane already held. False when the
-  // token is in no notation, does not convert, holds too large an angle, or has no
-  // trend (P beyond the dip).
+  // token is in no notation, does not convert, holds too large an angle or a plunge
+  // that does not fold into [0, 90] ("200/-95"), or has no trend (P beyond the dip).
   bool ReadLineationNotation(std::string_view token);
 
  private:

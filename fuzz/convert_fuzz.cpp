@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes through the whole conversion run and checks what the run
 // promises for every input: one output line per input line, each either the input
 // line unchanged, its error line, or a data line in the output format whose numbers
-// are finite and in range (RangesOf says which ranges), and which every file format
-// can write.
+// are finite and in range (azimuths in [0, 360], dips and plunges in [0, 90]), and
+// which every file format can write. Without the projection, declination and
+// untilting, the output converted again gives the output (CheckReadBack).
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -53,32 +56,7 @@ class LinesOut : public OutputPane {
   std::vector<std::string> lines;
 };
 
-// What the numbers of a converted line may be, from the run's settings.
-struct Ranges {
-  // Untilting recomputes the plane from its rotated normal, and untilting or the
-  // projection the lineation from its vector: those come out as dip and plunge in
-  // [0, 90] after the folding. Otherwise a dip or plunge is the one read, folded once
-  // (the dip by its setter, the plunge by the final folding): a value beyond
-  // [-90, 180] comes out beyond [0, 90], as 180 - x or -x. Readers take angles up to
-  // kMaxFieldAngle in magnitude, so such values lie in [180 - kMaxFieldAngle,
-  // kMaxFieldAngle].
-  bool dipFolded;     // dip in [0, 90]
-  bool plungeFolded;  // plunge in [0, 90]
-};
-
-Ranges RangesOf(const ConversionOptions& o) {
-  bool untilted = false;
-  try {
-    LineContext ctx(o, nullptr);
-    untilted = ctx.UntiltingPercentage() != 0;
-  } catch (const RunStopped&) {
-    // The run stops at its first data line: no line converts.
-  }
-  return {untilted, untilted || o.ProjectionToSurface};
-}
-
-void CheckDataLine(std::string_view line, std::string_view out, const ConversionOptions& o,
-                   const Ranges& ranges) {
+void CheckDataLine(std::string_view line, std::string_view out, const ConversionOptions& o) {
   const std::size_t hash = line.find('#');
   const std::string_view comment =
       hash == std::string_view::npos ? std::string_view() : FirstCharacters(line.substr(hash), 99);
@@ -106,14 +84,65 @@ void CheckDataLine(std::string_view line, std::string_view out, const Conversion
       if (*v < 0 || *v > 360) Fail("azimuth out of [0, 360]", line, out);
       continue;
     }
-    const bool folded = k == 1 ? ranges.dipFolded : ranges.plungeFolded;
-    if (folded ? (*v < 0 || *v > 90) : (*v < 180 - kMaxFieldAngle || *v > kMaxFieldAngle)) {
-      Fail(k == 1 ? "dip out of range" : "plunge out of range", line, out);
-    }
+    if (*v < 0 || *v > 90) Fail(k == 1 ? "dip out of range" : "plunge out of range", line, out);
   }
   if (o.SenseData) {
     const std::string_view s = tokens.back();
     if (s != "N" && s != "R" && s != "D" && s != "S") Fail("bad sense letter", line, out);
+  }
+}
+
+// The numbers and the rest of a converted line: " 120 30  45 20 N # c".
+struct Columns {
+  double values[4];
+  std::string_view rest;
+};
+
+Columns ColumnsOf(std::string_view out) {
+  Columns c{};
+  for (double& v : c.values) {
+    const std::size_t start = out.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {{NAN, NAN, NAN, NAN}, {}};
+    const std::size_t end = std::min(out.find(' ', start), out.size());
+    v = StrToFloat(out.substr(start, end - start)).value_or(NAN);
+    out.remove_prefix(end);
+  }
+  c.rest = out;
+  return c;
+}
+
+// A run that reads plane, lineation and sense, without projection, declination and
+// untilting, reads its own output back as it was written. Allowed: an azimuth written
+// as 360 comes back as 0, and an N or R lineation written as horizontal may name the
+// other end of its axis (R turns it round on every reading).
+void CheckReadBack(const std::vector<std::string>& first, const ConversionOptions& o) {
+  if (!o.SurfaceData || !o.LineationData || !o.SenseData || o.ProjectionToSurface) return;
+  try {
+    LineContext ctx(o, nullptr);
+    if (ctx.Declination() != 0 || ctx.UntiltingPercentage() != 0) return;
+  } catch (const RunStopped&) {
+    return;
+  }
+  LinesIn input(first);
+  LinesOut second;
+  ConvertAllLines(o, input, second, nullptr, nullptr);
+  for (std::size_t k = 0; k < first.size(); ++k) {
+    const std::string_view a = first[k];
+    const std::string_view b = second.lines[k];
+    if (a == b) continue;
+    if (a.starts_with("#")) Fail("a copied line read back changed", a, b);
+    if (b.starts_with("#")) Fail("an output line read back is unreadable", a, b);
+    const Columns x = ColumnsOf(a);
+    const Columns y = ColumnsOf(b);
+    const auto sameAzimuth = [](double p, double q) { return p == q || (p == 360 && q == 0); };
+    const bool axisEnd =
+        x.values[3] == 0 && (x.rest.starts_with(" N ") || x.rest.starts_with(" R ")) &&
+        std::fabs(std::fabs(std::remainder(x.values[2] - y.values[2], 360)) - 180) < 1e-9;
+    if (!sameAzimuth(x.values[0], y.values[0]) || x.values[1] != y.values[1] ||
+        !(sameAzimuth(x.values[2], y.values[2]) || axisEnd) || x.values[3] != y.values[3] ||
+        x.rest != y.rest) {
+      Fail("an output line read back changed", a, b);
+    }
   }
 }
 
@@ -147,7 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.remove_prefix(nl == std::string_view::npos ? bytes.size() : nl + 1);
   }
 
-  const Ranges ranges = RangesOf(o);
   LinesIn input(lines);
   LinesOut output;
   int notices = 0;
@@ -175,8 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!out.ends_with(tail)) Fail("error line does not echo its input", line, out);
       continue;
     }
-    CheckDataLine(line, out, o, ranges);
+    CheckDataLine(line, out, o);
   }
+  if (completed) CheckReadBack(output.lines, o);
   // Whatever a run writes, every format that takes the run's options can carry.
   WriteOptions w;
   w.run = o;

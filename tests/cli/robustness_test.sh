@@ -19,16 +19,16 @@ expect() {  # name, expected first output bytes (a prefix), input file
 }
 # A line of a million characters: one error line that quotes it.
 { printf '120 30 45 20 N 90/30 # '; head -c 1000000 /dev/zero | tr '\0' 'x'; printf '\n'; } >"$work/long-comment"
-expect long-comment " 142 18 231  0 S # xxxx" "$work/long-comment"
+expect long-comment " 142 18  51  0 S # xxxx" "$work/long-comment"
 { head -c 1000000 /dev/zero | tr '\0' '7'; printf ' 30 45 20 N 90/30\n'; } >"$work/long-number"
 expect long-number "# error in surface data with 'ddd dd' format [7777" "$work/long-number"
 { printf '120 30 '; head -c 1000000 /dev/zero | tr '\0' ','; printf '\n'; } >"$work/separators"
 expect separators "# more data are expected [120 30 ,,," "$work/separators"
 # Hundreds of digits that still form a number.
 { printf '120 30 45 20 N '; head -c 300 /dev/zero | tr '\0' '0'; printf '90/30\n'; } >"$work/many-digits"
-expect many-digits " 142 18 231  0 S " "$work/many-digits"
+expect many-digits " 142 18  51  0 S " "$work/many-digits"
 printf '120 30 45 20 N 90/30' >"$work/no-line-end"
-expect no-line-end " 142 18 231  0 S " "$work/no-line-end"
+expect no-line-end " 142 18  51  0 S " "$work/no-line-end"
 # Every kind of line end, mixed too, across many read buffers: the same lines come
 # out, and quickly (a CR-only file once rescanned its buffer for every line).
 seq 200000 | awk '{ printf "%d %d 45 20 N 90/30\n", $1 % 360, $1 % 90 }' >"$work/lf"

@@ -77,11 +77,9 @@ TEST(BatchRun, ColumnsAndRounding) {
   ConversionOptions o = Options();
   o.OneDecimal = true;
   EXPECT_EQ(One("359.96 45.0 10.04 0.05 N", o), " 360 45 10 0.1 N ");
-  // The largest dip a field may hold, folded once; negative numbers get the padding
-  // of numbers below 10.
-  EXPECT_EQ(One("10 1000000000 10 5 N"), " 190  -999999820  10  5 N ");
   // Absurd values (readers take none, a datum set directly may hold them) are
-  // written in full instead of wrapping around 32 bits.
+  // written in full instead of wrapping around 32 bits; negative numbers get the
+  // padding of numbers below 10.
   ZelmDataC wide;
   wide.SetDipDirection(190);
   wide.Dip = -1e30;
@@ -94,6 +92,56 @@ TEST(BatchRun, ColumnsAndRounding) {
   out.clear();
   AppendOutputLine(out, wide, o, "");
   EXPECT_EQ(out, " 190 -1e+30 10 5 N ");
+}
+
+// A D or S lineation whose plunge is written as 0 is written toward the end that its
+// sense gives a horizontal lineation, which reading the line back keeps. Its lower
+// end, the one written before, turned round when read back.
+TEST(BatchRun, WrittenHorizontalLineationNamesItsSenseEnd) {
+  ConversionOptions projected = Options();
+  projected.ProjectionToSurface = true;
+  ConversionOptions decimal = Options();
+  decimal.OneDecimal = true;
+  ConversionOptions noSense = Options();
+  noSense.SenseData = false;
+  ConversionOptions declination = Options();
+  declination.DeclinationText = "100";
+  const struct {
+    const char* input;
+    ConversionOptions options;
+    const char* output;
+  } rows[] = {
+      // The true plunge is 0.3 (0.1 to one decimal): " 289 83  19  0 S " before.
+      {"289 83 18 0 S", projected, " 289 83 199  0 S "},
+      {"289 83 18 0 D", projected, " 289 83  19  0 D "},
+      {"90 60 60 0.4 D # c", Options(), "  90 60 240  0 D # c"},
+      {"90 60 60 0.04 D", decimal, " 90 60 240 0 D "},
+      {"90 60 240 0.4 S", Options(), "  90 60  60  0 S "},
+      {"90 60 60 0.4 D", declination, " 350 60 140  0 D "},
+      // The sense rule on the numbers as written: d = 180 stays for D, 0 for S.
+      {"90 60 269.6 0.4 D", Options(), "  90 60 270  0 D "},
+      {"90 60 89.6 0.4 S", Options(), "  90 60  90  0 S "},
+      // Unchanged: the end the sense gives; a plunge written as 1 or 0.4 (its
+      // lower end); N and R; no sense written.
+      {"90 60 60 0.4 S", Options(), "  90 60  60  0 S "},
+      {"90 60 60 0.6 D", Options(), "  90 60  60  1 D "},
+      {"90 60 60 0.4 D", decimal, " 90 60 60 0.4 D "},
+      {"90 60 60 0.4 N", Options(), "  90 60  60  0 N "},
+      {"90 60 60 0.4 R", Options(), "  90 60  60  0 R "},
+      {"90 60 60 0.4 D", noSense, "  90 60  60  0 "},
+  };
+  for (const auto& row : rows) {
+    const std::string first = One(row.input, row.options);
+    EXPECT_EQ(first, row.output) << row.input;
+    // R turns a horizontal lineation round on every reading.
+    if (row.options.DeclinationText == "0" && first.find(" R ") == std::string::npos) {
+      EXPECT_EQ(One(first, row.options), first) << "read back: " << row.input;
+    }
+  }
+  // A dip direction written as 360 reads back as 0: the sense rule takes it as 0,
+  // where the trend 180 lies 180 degrees right of it, not 180 left.
+  EXPECT_EQ(One("359.7 60 180 0.3 S"), " 360 60   0  0 S ");
+  EXPECT_EQ(One(" 360 60   0  0 S "), "   0 60   0  0 S ");
 }
 
 TEST(BatchRun, DeclinationIsSubtractedAndWrapped) {

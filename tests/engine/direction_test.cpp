@@ -48,8 +48,6 @@ TEST(Direction, AcceptedAttitudes) {
       {"N90W30N", 360, -60},
       {"N30E5S", 120, -85},
       {"N30E120S", 120, 30},
-      {"N30E45", 300, -86},
-      {"N30/45", 300, -86},
       {"N-5E30S", 85, -60},
       {"120/45", 120, -45},
       {"120/45.5", 120, -44.5},
@@ -57,7 +55,10 @@ TEST(Direction, AcceptedAttitudes) {
       {"400/45", 40, -45},
       {"360/45", 360, -45},
       {"720/45", 360, -45},
-      {"N30E1000000000S", 120, 1e9 - 90},  // the largest angle a field may hold
+      {"N30E180S", 120, 90},  // dips folded once into [0, 90] by the plane's reader
+      {"N30E-90S", 120, -180},
+      {"30/-90", 30, -180},
+      {"30/180", 30, 90},
       // Only 99 characters after the slash are read: the "x" is beyond them.
       {"120/45." + std::string(96, '0') + "x", 120, -45},
   };
@@ -70,11 +71,18 @@ TEST(Direction, AcceptedAttitudes) {
 }
 
 TEST(Direction, RejectedAttitudesLeaveThePair) {
-  for (const char* text : {"S30W45E", "n30e45s", "", "N91E30S", "NE30S", "N", "N5e30S", "12a/45",
-                           "S30/45", "N30E", "N0E", "N30E45.5S", "N130E45S", "120/", "120/45/10",
-                           "120/45S", "/45", "1.2.3/45", "-/45", "120/1e400",
-                           // Angles beyond a billion degrees describe no direction.
-                           "90/1e308", "1000000001/45", "N30E1000000001S", "N30E2147483647S"}) {
+  for (const char* text :
+       {"S30W45E", "n30e45s", "", "N91E30S", "NE30S", "N", "N5e30S", "12a/45", "S30/45", "N30E",
+        "N0E", "N30E45.5S", "N130E45S", "120/", "120/45/10", "120/45S", "/45", "1.2.3/45", "-/45",
+        "120/1e400",
+        // Angles beyond a billion degrees describe no direction.
+        "90/1e308", "1000000001/45", "N30E1000000001S", "N30E2147483647S",
+        // Dips that no fold brings into [0, 90].
+        "90/200", "90/-95", "90/180.5", "N30E181S", "N30E-91S", "N30E1000000000S",
+        // Without its dip letter the last digit would be taken for it,
+        // without its strike letter a digit: N10E30 would be 280/3.
+        "N10E30", "N30E45", "N30/45", "N5W30", "N30E45X", "N30E45s", "N3045S", "N30X45S",
+        "N30e45S"}) {
     DirectionC d(0);
     d.SetAttitude(12, 34);
     EXPECT_FALSE(ReadQuadrantAttitude(d, text)) << text;

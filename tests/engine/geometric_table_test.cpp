@@ -159,7 +159,6 @@ TEST(GeometricTable, OutputLines) {
        "# error in liniation data with 'ddd dd' format [120 30 45 -1000000001 N]"},
       {"90 60 90 60 N N30E1000000001S", Untilt("100"),
        "# error in bedding dip data [90 60 90 60 N N30E1000000001S]"},
-      {"120 1000000000 45 20 N", kNoProjection, " 300  -999999820  45 20 N "},  // folded once
 
       // Reading: separators, and tokens after the last field.
       {"120 30 45 20 N", kRead, " 120 30 45 20 N "},
@@ -199,6 +198,97 @@ TEST(GeometricTable, OutputLines) {
     EXPECT_FALSE(c.stopped) << row.input;
     EXPECT_EQ(c.line, row.output) << row.input << " untilting " << row.switches.untilting;
     EXPECT_TRUE(c.messages.empty()) << row.input;
+  }
+}
+
+// A quadrant token needs its strike letter ("E", "W") and its dip letter ("N", "E",
+// "S", "W"). Without them a digit took a letter's place: "N10E30" was the plane 280/3.
+TEST(GeometricTable, QuadrantTokensWithoutTheirLettersAreUnreadable) {
+  const LineRow rows[] = {
+      {"N10E30 45 20 N", kRead, "# error in surface data [N10E30 45 20 N]"},
+      {"N30/45 45 20 N", kRead, "# error in surface data [N30/45 45 20 N]"},
+      {"NS30 45 20 N", kRead, "# error in surface data [NS30 45 20 N]"},
+      {"N3045S 45 20 N", kRead, "# error in surface data [N3045S 45 20 N]"},
+      {"N30E45X 45 20 N", kRead, "# error in surface data [N30E45X 45 20 N]"},
+      {"90 60 90 60 N N0E30", Untilt("100"), "# error in bedding dip data [90 60 90 60 N N0E30]"},
+      {"90 60 90 60 N N30/45", Untilt("100"), "# error in bedding dip data [90 60 90 60 N N30/45]"},
+      {"90 60 90 60 N N30E45s", Untilt("100"),
+       "# error in bedding dip data [90 60 90 60 N N30E45s]"},
+      // With both letters, as read before.
+      {"N10E30S 45 20 N", kRead, " 100 30 45 20 N "},
+      {"N10E30N 45 20 N", kRead, " 280 30 45 20 N "},
+      {"N5W30E 45 20 N", kRead, " 85 30 45 20 N "},
+      {"NS30W 45 20 N", kRead, " 270 30 45 20 N "},
+      {"EW45N 45 20 N", kRead, " 0 45 45 20 N "},
+      {"90 60 90 60 N N0E30E", Untilt("100"), "  90 30  90 30 N "},
+      {"90 60 90 60 N N0E30E", Untilt("50"), "  90 45  90 45 N "},
+      {"90 60 90 60 N N10W30W", Untilt("100", true), " 88.6 89.6 174.3 85 D "},
+  };
+  for (const LineRow& row : rows) {
+    const Converted c = Convert(row.input, row.switches);
+    EXPECT_FALSE(c.stopped) << row.input;
+    EXPECT_EQ(c.line, row.output) << row.input;
+  }
+}
+
+// Every dip and plunge written lies in [0, 90]. One beyond is folded once onto the
+// other side (95 becomes 85, the azimuth turned); one that this fold leaves outside
+// makes its field unreadable, whatever the notation. Once "60 200 55 190 R" gave
+// " 240  -20  55 190 R ", and the plunge 95 turned round by "R" stayed 95.
+TEST(GeometricTable, DipsAndPlungesLandInTheRightAngle) {
+  const LineRow rows[] = {
+      // Two-number fields.
+      {"60 200 55 190 R", kDefault,
+       "# error in surface data with 'ddd dd' format [60 200 55 190 R]"},
+      {"60 -95 55 20 N", kNoProjection,
+       "# error in surface data with 'ddd dd' format [60 -95 55 20 N]"},
+      {"60 181 55 20 N", kNoProjection,
+       "# error in surface data with 'ddd dd' format [60 181 55 20 N]"},
+      {"60 95 55 20 N", kNoProjection, " 240 85  55 20 N "},
+      {"60 180 55 20 N", kNoProjection, " 240  0  55 20 N "},
+      {"60 -90 55 20 N", kNoProjection, " 240 90  55 20 N "},
+      {"120 30 40 190 N", kNoProjection,
+       "# error in liniation data with 'ddd dd' format [120 30 40 190 N]"},
+      {"120 30 40 -95 N", kNoProjection,
+       "# error in liniation data with 'ddd dd' format [120 30 40 -95 N]"},
+      {"120 30 40 95 N", kNoProjection, " 120 30 220 85 N "},
+      {"120 30 40 95 R", kNoProjection, " 120 30 220 85 R "},
+      {"120 30 40 95 D", kNoProjection, " 120 30 220 85 D "},
+      {"120 30 40 95 S", kNoProjection, " 120 30 220 85 S "},
+      {"120 30 40 180 N", kNoProjection, " 120 30 220  0 N "},
+      {"120 30 40 -90 R", kNoProjection, " 120 30 220 90 R "},
+      // Slash tokens.
+      {"60/200 55 20 N", kNoProjection, "# error in surface data [60/200 55 20 N]"},
+      {"60/-95 55 20 N", kNoProjection, "# error in surface data [60/-95 55 20 N]"},
+      {"60/95 55 20 N", kNoProjection, " 240 85  55 20 N "},
+      {"120 30 40/-95 N", kNoProjection, "# error in liniation data [120 30 40/-95 N]"},
+      {"120 30 40/181 N", kNoProjection, "# error in liniation data [120 30 40/181 N]"},
+      {"120 30 40/95 R", kNoProjection, " 120 30 220 85 R "},
+      // Quadrant tokens of planes and lineations.
+      {"N30E200S 45 20 N", kNoProjection, "# error in surface data [N30E200S 45 20 N]"},
+      {"N30E-91S 45 20 N", kNoProjection, "# error in surface data [N30E-91S 45 20 N]"},
+      {"N30E95S 45 20 N", kNoProjection, " 300 85  45 20 N "},
+      {"120 30 N40E190N N", kNoProjection, "# error in liniation data [120 30 N40E190N N]"},
+      {"120 30 N40E-95N N", kNoProjection, "# error in liniation data [120 30 N40E-95N N]"},
+      {"120 30 N40E95N R", kNoProjection, " 120 30 220 85 R "},
+      // Plunge in the plane and quadrant azimuth with plunge.
+      {"120 40 P200S N", kNoProjection, "# error in liniation data [120 40 P200S N]"},
+      {"120 40 P170S R", kNoProjection, " 120 40  42 10 R "},
+      {"120 40 AN40E190 N", kNoProjection, "# error in liniation data [120 40 AN40E190 N]"},
+      {"120 40 AN40E-91 N", kNoProjection, "# error in liniation data [120 40 AN40E-91 N]"},
+      {"120 40 AN40E95 R", kNoProjection, " 120 40 220 85 R "},
+      // Bedding: a dip in [-90, 180] is used as written (120: overturned beds).
+      {"90 60 90 60 N 90/200", Untilt("100"), "# error in bedding dip data [90 60 90 60 N 90/200]"},
+      {"90 60 90 60 N 90/-95", Untilt("100"), "# error in bedding dip data [90 60 90 60 N 90/-95]"},
+      {"90 60 90 60 N N0E181E", Untilt("100"),
+       "# error in bedding dip data [90 60 90 60 N N0E181E]"},
+      {"90 60 90 60 N 90/120", Untilt("100"), " 270 60 270 60 R "},
+      {"90 60 90 60 N N0E120E", Untilt("100"), " 270 60 270 60 R "},
+  };
+  for (const LineRow& row : rows) {
+    const Converted c = Convert(row.input, row.switches);
+    EXPECT_FALSE(c.stopped) << row.input;
+    EXPECT_EQ(c.line, row.output) << row.input;
   }
 }
 

@@ -38,6 +38,8 @@ TEST(PlaneNotation, RejectedTokensLeaveThePlane) {
   for (const char* token :
        {"S30W40E", "n30e40s", "30EW", "12a/40", "/40", "1.2.3/40", "-/40", "120/", "120/4x", "NS",
         "N91E30S", "N30E45.5S", "x",
+        // Quadrant tokens without their letters: once 280/3, 300/4 and 300/4.
+        "N10E30", "NS30", "EW45", "N30E45X", "N3045S",
         // Angles beyond a billion degrees describe no direction.
         "210/1e308", "1000000001/40", "120/-1.000000001e9", "N30E1000000001S"}) {
     ZelmDataC d;
@@ -53,10 +55,9 @@ TEST(PlaneNotation, SlashAfterLeadingNGoesToQuadrantReader) {
   // "N30E/40": strike letter "E", dip text "/4" (no integer), so no plane.
   ZelmDataC d;
   EXPECT_FALSE(d.ReadPlaneNotation("N30E/40"));
-  ZelmDataC e;
-  EXPECT_TRUE(e.ReadPlaneNotation("N30/45"));  // strike letter "/", dip 4, letter "5"
-  EXPECT_EQ(e.DipDirection, 300);
-  EXPECT_EQ(e.Dip, 4);
+  // "N30/45": the "/" stands where the strike letter belongs, and "5" where the dip
+  // letter does. Once read as the plane 300/4.
+  EXPECT_FALSE(d.ReadPlaneNotation("N30/45"));
 }
 
 struct LineationCase {
