@@ -31,6 +31,7 @@
 #include "batch_run.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "file_types.h"
 #include "format_open.h"
 #include "line_conversion.h"
 #include "line_notes.h"
@@ -52,8 +53,6 @@ QString& SettingsPathOverride() {
   static QString path;
   return path;
 }
-
-const QString kSaveFilter = QStringLiteral("Fault Data Text file(*.fdt);;all file(*.*)");
 
 const QString kOutOfDate = QStringLiteral(" (out of date)");
 
@@ -339,6 +338,7 @@ void TForm1::WatchForChanges() {
 void TForm1::InputTextChanged() {
   if (marking_) return;
   freshness_.InputEdited();
+  inputUnsaved_ = true;
   ShowFreshness();
 }
 
@@ -500,6 +500,24 @@ void TForm1::Exit1Click() {
   close();
 }
 
+bool TForm1::MayDiscardInput() {
+  if (!inputUnsaved_ || RichEdit1->document()->isEmpty()) return true;
+  switch (AskUnsaved(this, QStringLiteral("The input has changed since it was opened or saved.\n"
+                                          "Save it, converted, as a fault data file?"))) {
+    case UnsavedChoice::Discard:
+      return true;
+    case UnsavedChoice::Cancel:
+      return false;
+    case UnsavedChoice::Save:
+      break;
+  }
+  if (!freshness_.OutputOfCurrentInput()) {
+    Button2Click();  // a run that stops says why, and nothing is discarded
+    if (!freshness_.OutputOfCurrentInput()) return false;
+  }
+  return SaveOutput();
+}
+
 bool TForm1::LoadInputFile(const QString& path) {
   // Files of other programs arrive translated into field-book lines.
   OpenedInput opened;
@@ -540,7 +558,12 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
   // take half a second): the bar says that something is going on.
   LongTask task(*ProgressBar1);
   task.Busy(file.text.size() > 4'000'000);
+  // Qt gives the new text the caret's format, which is red and bold when the caret
+  // stood in an unreadable line: a new text starts plain.
+  RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
+  RichEdit1->setCurrentCharFormat(QTextCharFormat());
   RichEdit1->setPlainText(file.text);  // the input changed: the pages go out of date
+  inputUnsaved_ = false;
   inputEncoding_ = file.encoding;
   inputPath_ = path;
   setWindowTitle(path);
@@ -549,8 +572,9 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
 }
 
 void TForm1::Open1Click() {
+  if (!MayDiscardInput()) return;
   const auto name =
-      AskFileName(this, {FileDialogKind::Open, OpenDialogFilter(), DialogStart(lastOpenName_)});
+      AskFileName(this, {FileDialogKind::Open, OpenFilter(), DialogStart(lastOpenName_)});
   if (!name) return;
   lastOpenName_ = *name;
   RememberFolder(*name);
@@ -558,20 +582,30 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::Save1Click() {
+  SaveOutput();
+}
+
+bool TForm1::SaveOutput() {
   // The file is made before the dialog opens: what the pane holds now is saved.
   const QStringList lines = OutputLines();
   const ConversionOptions options = Options();
   const std::string bytes = FaultFileBytes(Utf8Lines(lines), options.RemoveComment, inputEncoding_);
   const QString stale = freshness_.ChangesSinceRun(options);
   const std::optional<QString> path = AskSavePath();
-  if (!path) return;
+  if (!path) return false;
   QString error;
   if (!WriteWholeFile(*path, bytes, &error)) {
     ShowError(this, error);
-    return;
+    return false;
   }
   ShowStatus(
       SaveStatusText(CountSave(lines, options.RemoveComment), QFileInfo(*path).fileName(), stale));
+  OutputSaved();
+  return true;
+}
+
+void TForm1::OutputSaved() {
+  if (freshness_.OutputOfCurrentInput()) inputUnsaved_ = false;
 }
 
 QStringList TForm1::OutputLines() const {
@@ -586,7 +620,7 @@ QStringList TForm1::OutputLines() const {
 
 std::optional<QString> TForm1::AskSavePath() {
   const auto chosen =
-      AskFileName(this, {FileDialogKind::Save, kSaveFilter, DialogStart(lastSaveName_)});
+      AskFileName(this, {FileDialogKind::Save, SaveFilter(), DialogStart(lastSaveName_)});
   if (!chosen) return std::nullopt;
   lastSaveName_ = *chosen;
   RememberFolder(*chosen);
@@ -601,19 +635,27 @@ std::optional<QString> TForm1::AskSavePath() {
 }
 
 void TForm1::ExportNet1Click() {
-  const auto chosen = AskFileName(
-      this, {FileDialogKind::Save, QStringLiteral("SVG drawing (*.svg);;PNG image (*.png)"),
-             DialogStart(lastNetName_)});
+  QString filter = lastNetFilter_;
+  const auto chosen = AskFileName(this, {FileDialogKind::Save, NetFilter(),
+                                         DialogStart(lastNetName_), lastNetFilter_, &filter});
   if (!chosen) return;
+  const NetFile file = ChosenNetFile(*chosen, filter);
   lastNetName_ = *chosen;
+  lastNetFilter_ = filter;
   RememberFolder(*chosen);
-  QString path = *chosen;
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix != QLatin1String("svg") && suffix != QLatin1String("png")) path += ".svg";
-  QString error;
-  if (!ExportStereonet(path, Stereonet1->Data(), &error, Stereonet1->Style())) {
-    ShowError(this, error);
+  // The dialog asked about the name as chosen; a completed name is asked about here.
+  if (file.path != *chosen && QFileInfo::exists(file.path) &&
+      !AskQuestion(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(file.path).fileName()))) {
+    return;
   }
+  QString error;
+  if (!ExportStereonet(file.path, Stereonet1->Data(), &error, Stereonet1->Style())) {
+    ShowError(this, error);
+    return;
+  }
+  ShowStatus(QStringLiteral("Exported the stereonet to %1 (%2)")
+                 .arg(QFileInfo(file.path).fileName(), file.type));
 }
 
 void TForm1::ExportAs1Click() {
@@ -624,6 +666,7 @@ void TForm1::ExportAs1Click() {
   if (written) {
     RememberFolder(*written);
     ShowStatus(QStringLiteral("Exported to %1").arg(QFileInfo(*written).fileName()));
+    OutputSaved();
   }
 }
 
@@ -721,6 +764,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (!MayDiscardInput()) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
 }
@@ -737,6 +784,7 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
+  if (!MayDiscardInput()) return;
   LoadInputFile(QFileInfo(urls.first().toLocalFile()).absoluteFilePath());
 }
 

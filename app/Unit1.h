@@ -54,7 +54,8 @@ class TForm3;
 // tabs then say "(out of date)"); the reason of each red input line, or the misfit
 // of a tinted one, on hover; a double click on a line shows the same line in the
 // other page; Next error and Previous error (F8, Shift+F8); Help, "Field notations".
-// The window reopens at the size and place it had when it was closed.
+// Open, a drop and closing ask before they drop input typed or changed since it was
+// opened or saved. The window reopens at the size and place it had when it was closed.
 class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
@@ -191,6 +192,15 @@ class TForm1 : public QMainWindow {
   void ShowFreshness();
   void MoveToError(bool forward);
   QStringList OutputLines() const;
+  // Save: false when cancelled or failed.
+  bool SaveOutput();
+  // After the output was written (Save, Export as): when it is the result of the
+  // input as it is now, the input counts as saved.
+  void OutputSaved();
+  // Before Open, a drop or closing replaces or drops the input: true when nothing
+  // unsaved would be lost, or the user saved it (converting it first where the output
+  // is not of it) or chose to discard it.
+  bool MayDiscardInput();
   std::optional<QString> AskSavePath();
   QString DialogStart(const QString& lastName) const;
   void RememberFolder(const QString& chosen);
@@ -204,7 +214,11 @@ class TForm1 : public QMainWindow {
   QString lastOpenName_;
   QString lastSaveName_;
   QString lastNetName_;
-  QString inputPath_;        // the file the input was loaded from; empty when typed
+  QString lastNetFilter_;
+  QString inputPath_;  // the file the input was loaded from; empty when typed
+  // The input was typed or changed since it was opened, or since the output of a run
+  // of it was saved (Save, Export as): closing, Open and a drop ask first.
+  bool inputUnsaved_ = false;
   ExportChoice lastExport_;  // the name and format last exported
   QString lastFolder_;       // where the last file dialog was answered
   RunFreshness freshness_;

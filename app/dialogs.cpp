@@ -28,6 +28,11 @@ ChoiceHook& CurrentChoiceHook() {
   return hook;
 }
 
+UnsavedHook& CurrentUnsavedHook() {
+  static UnsavedHook hook;
+  return hook;
+}
+
 FileDialogHook& CurrentFileDialogHook() {
   static FileDialogHook hook;
   return hook;
@@ -83,6 +88,26 @@ QuestionHook SetQuestionHook(QuestionHook hook) {
 
 MessageHook SetMessageHook(MessageHook hook) {
   return std::exchange(CurrentMessageHook(), std::move(hook));
+}
+
+UnsavedChoice AskUnsaved(QWidget* parent, const QString& text) {
+  if (const UnsavedHook& hook = CurrentUnsavedHook()) return hook(text);
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return UnsavedChoice::Save;
+    case QMessageBox::Discard:
+      return UnsavedChoice::Discard;
+    default:
+      return UnsavedChoice::Cancel;
+  }
+}
+
+UnsavedHook SetUnsavedHook(UnsavedHook hook) {
+  return std::exchange(CurrentUnsavedHook(), std::move(hook));
 }
 
 std::optional<QString> AskFileName(QWidget* parent, const FileDialogRequest& request) {

@@ -49,6 +49,17 @@ using ChoiceHook =
     std::function<std::optional<int>(const QString& text, const QStringList& choices)>;
 ChoiceHook SetChoiceHook(ChoiceHook hook);
 
+// What to do with changes that would be lost: save them first, let them go, or stop.
+enum class UnsavedChoice { Save, Discard, Cancel };
+
+// Asks, in a modal box titled "Orvane" with the buttons Save, Discard and Cancel
+// (Save the default, Escape for Cancel), what to do with changes not saved.
+UnsavedChoice AskUnsaved(QWidget* parent, const QString& text);
+
+// While a hook is installed, AskUnsaved calls it instead of opening a box.
+using UnsavedHook = std::function<UnsavedChoice(const QString& text)>;
+UnsavedHook SetUnsavedHook(UnsavedHook hook);
+
 enum class FileDialogKind { Open, Save };
 
 // What a file dialog is asked to show: its kind, its filter ("Text (*.txt);;All (*)")

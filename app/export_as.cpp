@@ -7,16 +7,11 @@
 #include "dialogs.h"
 #include "file_formats.h"
 #include "file_text.h"
+#include "file_types.h"
 
 namespace orvane::app {
 
 namespace {
-
-QString FilterEntry(const FileFormat& format) {
-  return QStringLiteral("%1 (*%2)")
-      .arg(QString::fromUtf8(format.title.data(), static_cast<int>(format.title.size())),
-           QString::fromUtf8(format.extension.data(), static_cast<int>(format.extension.size())));
-}
 
 const FileFormat& FormatOfFilterEntry(const QString& entry) {
   for (const FileFormat& format : FileFormats()) {
@@ -46,9 +41,11 @@ std::optional<QString> ExportOutput(QWidget* parent, const ExportSource& source,
   const auto chosen =
       AskFileName(parent, {FileDialogKind::Save, ExportFilter(), last.name, last.filter, &filter});
   if (!chosen) return std::nullopt;
+  // An extension typed that names a format wins over the filter.
+  const FileFormat& format =
+      WrittenFormatOfFileName(chosen->toStdString(), FormatOfFilterEntry(filter));
   last.name = *chosen;
-  last.filter = filter;
-  const FileFormat& format = FormatOfFilterEntry(filter);
+  last.filter = FilterEntry(format);
   const QString path = QString::fromStdString(WrittenFileName(format, chosen->toStdString()));
   // The dialog asked about the name as chosen; a completed name is asked about here.
   if (path != *chosen && QFileInfo::exists(path) &&

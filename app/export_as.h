@@ -23,7 +23,8 @@ struct ExportSource {
   QString location;  // the LOCATION of SG2PS rows
 };
 
-// The name and the filter chosen last, offered the next time.
+// The name chosen last and the filter entry of the format it was written in, offered
+// the next time.
 struct ExportChoice {
   QString name;
   QString filter;
@@ -37,8 +38,9 @@ QString ExportFilter();
 // ("/data/site-3.txt" -> "site-3"), or "typed input" when nothing was opened.
 QString InputLocation(const QString& openedPath);
 
-// Asks for a file name and a format (the filter entry chosen), completes the name
-// with the format's extension where it lacks it (asking before replacing a file of
+// Asks for a file name and a format: the one whose extension the name ends in
+// ("out.csv" is a CSV table whatever the filter), else the filter entry chosen, whose
+// extension then completes the name (asking before replacing a file of
 // the completed name) and writes the file through an AtomicFile. A failure shows in
 // the error box, naming the file: "Cannot write "PATH": REASON", where the reason
 // may be the format's (a TectonicsFP file needs lineations). Returns the path

@@ -100,6 +100,10 @@ void RunFreshness::InputEdited() {
   inputEdited_ = true;
 }
 
+bool RunFreshness::OutputOfCurrentInput() const {
+  return run_ && !inputEdited_ && !stopped_;
+}
+
 QString RunFreshness::ChangesSinceRun(const ConversionOptions& now) const {
   if (stopped_) return QStringLiteral("the last Convert stopped before the end");
   if (!run_) return {};  // nothing converted yet

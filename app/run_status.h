@@ -44,6 +44,10 @@ class RunFreshness {
   // The input text has changed.
   void InputEdited();
 
+  // True when the output is that of a run completed on the input as it is now
+  // (whatever the settings have done since).
+  bool OutputOfCurrentInput() const;
+
   // Empty when the Output and Stereonet pages show the result of the current input
   // and settings (or when there has been no run); otherwise what changed, as in
   // "the input and the declination changed".

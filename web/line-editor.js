@@ -4,11 +4,11 @@
 // about five seconds to show it and is slow to type into; given 1,000 lines, a few
 // tens of milliseconds. So the editor is a scrolled box as tall as the whole text,
 // and a textarea in it that holds only the lines around the view. Up to WHOLE_LIMIT
-// lines it holds all of them and is simply a textarea: typing, pasting, selecting
-// and undo are the browser's own. Beyond, the textarea holds WINDOW_LINES lines and
-// moves (its lines are written back and the next ones put in) when the view or the
-// caret comes near one of its ends. Select all, copy, cut and paste then act on the
-// whole text; a selection made by hand stays within the window (with the keyboard,
+// lines (and WHOLE_CHARS characters pasted) it holds all of them and is simply a
+// textarea: typing, pasting, selecting and undo are the browser's own. Beyond, the
+// textarea holds WINDOW_LINES lines and moves (its lines are written back and the next
+// ones put in) when the view or the caret comes near one of its ends. Select all, copy,
+// cut and paste then act on the whole text; a selection made by hand stays within the window (with the keyboard,
 // the window follows it up to nearly WINDOW_LINES lines), and undo does not reach
 // back past a move of the window.
 //
@@ -19,6 +19,13 @@
   'use strict';
 
   const WHOLE_LIMIT = 2000;
+  const WHOLE_CHARS = 200000; // nor more characters than that, however few the lines
+  // A browser lays out a line whole, a long one as slowly as as many short lines: the
+  // textarea and the layer hold no more of a line than LINE_CHARS characters. While the
+  // textarea holds a line cut short, it is read-only (what it shows is not all of the
+  // text); pasting over the text or opening a file replaces it.
+  const LINE_CHARS = 10000;
+  const SPLIT_CHARS = 1000000; // a long paste is split into lines this much at a time
   const WINDOW_LINES = 1000;
   const EDGE_LINES = 250; // the window moves when the view comes this near one of its ends
 
@@ -27,6 +34,10 @@
     let n = 0;
     for (let i = text.indexOf('\n', from); i >= 0 && i < to; i = text.indexOf('\n', i + 1)) ++n;
     return n;
+  }
+
+  function shownPart(line) {
+    return line.length > LINE_CHARS ? line.slice(0, LINE_CHARS) : line;
   }
 
   class LineEditor {
@@ -42,6 +53,8 @@
       this.marks = new Map(); // line index -> message
       this.detached = null; // a selection left outside the window by scrolling
       this.allSelected = false; // Ctrl+A: everything, not only the window
+      this.cut = false; // the textarea holds a line cut short (LINE_CHARS)
+      this.pending = null; // a long paste being split (replace)
 
       box.classList.add('line-editor');
       this.space = document.createElement('div');
@@ -100,7 +113,7 @@
     get text() {
       const parts = [];
       if (this.head.length > 0) parts.push(this.head.join('\n'));
-      parts.push(this.textarea.value);
+      parts.push(this.cut ? this.win.join('\n') : this.textarea.value);
       if (this.tail.length > 0) parts.push(this.tail.join('\n'));
       return parts.join('\n');
     }
@@ -108,6 +121,7 @@
     // Replaces the whole text (line breaks "\n", "\r\n" or "\r"); marks are dropped,
     // the view goes to the top and the caret to the start.
     set text(value) {
+      this.pending = null;
       this.marks.clear();
       this.detached = null;
       this.allSelected = false;
@@ -196,7 +210,9 @@
       this.head = s === 0 ? [] : lines.slice(0, s);
       this.win = s === 0 && e === lines.length ? lines : lines.slice(s, e);
       this.tail = e === lines.length ? [] : lines.slice(e);
-      this.textarea.value = this.win.join('\n');
+      this.cut = this.win.some((line) => line.length > LINE_CHARS);
+      this.textarea.value = this.cut ? this.win.map(shownPart).join('\n') : this.win.join('\n');
+      this.textarea.readOnly = this.cut || this.pending !== null;
       this.layOut(true);
     }
 
@@ -234,7 +250,10 @@
       const position = (offset) => {
         const line = countBreaks(ta.value, 0, offset);
         const lineStart = ta.value.lastIndexOf('\n', offset - 1) + 1;
-        return { line: this.head.length + line, column: offset - lineStart };
+        // The end of a line cut short stands for the end of the line.
+        const whole = this.win[line].length;
+        const column = whole > LINE_CHARS && offset - lineStart >= LINE_CHARS ? whole : offset - lineStart;
+        return { line: this.head.length + line, column };
       };
       const start = position(ta.selectionStart);
       const end = position(ta.selectionEnd);
@@ -246,8 +265,8 @@
       const i = line - this.head.length;
       if (i < 0 || i >= this.win.length) return null;
       let offset = 0;
-      for (let k = 0; k < i; ++k) offset += this.win[k].length + 1;
-      return offset + Math.min(column, this.win[i].length);
+      for (let k = 0; k < i; ++k) offset += Math.min(this.win[k].length, LINE_CHARS) + 1;
+      return offset + Math.min(column, this.win[i].length, LINE_CHARS);
     }
 
     // The window follows the view: when fewer than EDGE_LINES lines lie between the
@@ -345,18 +364,50 @@
     }
 
     // Replaces the text between two positions of the whole text by `text` and puts
-    // the caret after it: paste, cut and typing over everything in a long text.
+    // the caret after it: paste, cut and typing over everything in a long text. A long
+    // text is split into its lines SPLIT_CHARS characters at a time, one piece per
+    // task, so that the page goes on meanwhile; the text is read-only until the change
+    // lands, and opening a file drops it.
     replace(start, end, text) {
+      if (text.length <= SPLIT_CHARS) {
+        this.replaceByLines(start, end, text.split('\n'));
+        return;
+      }
+      const job = {};
+      this.pending = job;
+      this.textarea.readOnly = true;
+      const pieces = [];
+      let from = 0;
+      const step = () => {
+        if (this.pending !== job) return;
+        let to = text.indexOf('\n', from + SPLIT_CHARS);
+        if (to < 0) to = text.length;
+        pieces.push(text.slice(from, to).split('\n'));
+        from = to + 1;
+        if (from <= text.length) {
+          setTimeout(step, 0);
+          return;
+        }
+        this.pending = null;
+        this.replaceByLines(start, end, [].concat(...pieces));
+      };
+      step();
+    }
+
+    // The same with the new text as its lines (which this takes over).
+    replaceByLines(start, end, inserted) {
       const all = this.allLines();
       const before = all[start.line].slice(0, start.column);
       const after = all[end.line].slice(end.column);
-      const inserted = (before + text + after).split('\n');
+      const last = inserted.length - 1;
+      inserted[0] = before + inserted[0];
+      inserted[last] += after;
       const old = all.slice(start.line, end.line + 1);
       this.moveMarks(start.line, old, inserted);
       const lines = all.slice(0, start.line).concat(inserted, all.slice(end.line + 1));
       const caret = {
-        line: start.line + inserted.length - 1,
-        column: inserted[inserted.length - 1].length - after.length,
+        line: start.line + last,
+        column: inserted[last].length - after.length,
       };
       this.detached = null;
       this.allSelected = false;
@@ -465,6 +516,10 @@
     // Typing over everything selected in a long text replaces all of it: the lines
     // outside the window go, and the browser replaces the window's.
     beforeinput(e) {
+      if (this.pending !== null && e.cancelable) {
+        e.preventDefault();
+        return;
+      }
       if (!this.windowed) return;
       if (this.everythingSelected()) {
         this.marks.clear();
@@ -481,9 +536,17 @@
     }
 
     paste(e) {
+      if (this.pending !== null) {
+        e.preventDefault(); // one long paste at a time
+        return;
+      }
       const pasted = e.clipboardData.getData('text/plain').replace(/\r\n?/g, '\n');
-      const lines = countBreaks(pasted) + 1;
-      if (!this.windowed && this.lineCount + lines <= WHOLE_LIMIT) return; // the browser's own
+      // A short text stays the browser's own. The browser lays out what it inserts at
+      // once, which for a few long lines takes as long as for many lines.
+      if (!this.windowed && !this.cut && this.textarea.value.length + pasted.length <= WHOLE_CHARS &&
+        this.lineCount + countBreaks(pasted) + 1 <= WHOLE_LIMIT) {
+        return;
+      }
       e.preventDefault();
       if (this.everythingSelected()) {
         const [start, end] = this.everything();
@@ -496,11 +559,12 @@
     }
 
     copy(e, cut) {
-      if (!this.windowed) return;
+      if (!this.windowed && !this.cut) return;
       let range = null;
       if (this.everythingSelected()) range = this.everything();
-      else if (this.detached) {
-        const { anchor, focus } = this.detached;
+      else if (this.detached || this.cut) {
+        // A selection that reaches the end of a line cut short takes the rest of it.
+        const { anchor, focus } = this.detached || this.selection();
         const forward = anchor.line < focus.line || (anchor.line === focus.line && anchor.column <= focus.column);
         range = forward ? [anchor, focus] : [focus, anchor];
       }
@@ -515,7 +579,7 @@
       }
       e.clipboardData.setData('text/plain', lines.join('\n'));
       e.preventDefault();
-      if (cut) this.replace(start, end, '');
+      if (cut && this.pending === null) this.replace(start, end, '');
     }
 
     // --- The layer -----------------------------------------------------------------
@@ -535,7 +599,7 @@
       while (rows.childElementCount > count) rows.lastElementChild.remove();
       let row = rows.firstElementChild;
       for (let k = 0; k < count; ++k, row = row.nextElementSibling) {
-        const text = k < shown ? this.lineAt(first + k) : '';
+        const text = k < shown ? shownPart(this.lineAt(first + k)) : '';
         if (row.firstChild.data !== text) row.firstChild.data = text;
         const marked = k < shown && this.marks.has(first + k);
         if (row.classList.contains('error') !== marked) row.classList.toggle('error', marked);
@@ -545,7 +609,7 @@
     }
   }
 
-  const api = { LineEditor, WHOLE_LIMIT, WINDOW_LINES };
+  const api = { LineEditor, WHOLE_LIMIT, WHOLE_CHARS, WINDOW_LINES, LINE_CHARS };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.OrvaneLineEditor = api;
 })(typeof self !== 'undefined' ? self : this);

@@ -23,10 +23,14 @@ const FileFormat* FindFileFormat(std::string_view name) {
 }
 
 const FileFormat& WrittenFormatOfFileName(std::string_view name) {
+  return WrittenFormatOfFileName(name, FileFormats().front());
+}
+
+const FileFormat& WrittenFormatOfFileName(std::string_view name, const FileFormat& otherwise) {
   for (const FileFormat& format : FileFormats()) {
     if (format.writer != nullptr && name.ends_with(format.extension)) return format;
   }
-  return FileFormats().front();
+  return otherwise;
 }
 
 std::string WrittenFileName(const FileFormat& format, std::string_view chosen) {

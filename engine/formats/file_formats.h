@@ -31,9 +31,10 @@ std::span<const FileFormat> FileFormats();
 const FileFormat* FindFileFormat(std::string_view name);
 
 // The format a file of this name is written in: the one whose extension the name
-// ends in exactly (".csv", ".fpl", ".rgf"; "net.CSV" is not a CSV name), else the
-// fault data file.
+// ends in exactly (".csv", ".fpl", ".rgf"; "net.CSV" is not a CSV name), else
+// `otherwise` (the fault data file, or the format chosen in a dialog's filter).
 const FileFormat& WrittenFormatOfFileName(std::string_view name);
+const FileFormat& WrittenFormatOfFileName(std::string_view name, const FileFormat& otherwise);
 
 // The name a file in `format` is written under: its extension is appended unless
 // the name already ends in it exactly ("net" -> "net.csv", "net.csv" stays,

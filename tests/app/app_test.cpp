@@ -355,15 +355,23 @@ class AppTest : public QObject {
     w.PageControl1->setCurrentWidget(w.TabSheet2);
     p.nextFileNames = {a};
     w.Open1Click();
-    QCOMPARE(p.requests.last().filter.section(";;", 0, 0), QString("Text File (*.txt)"));
-    // The six of the field books, a filter per other format before "all files".
+    // Every type at once first, then the six of the field books and a filter per other
+    // format before "All files".
     const QStringList filters = p.requests.last().filter.split(";;");
-    QCOMPARE(filters.size(), 10);
-    QCOMPARE(filters[4], QString("Fault DaTa File (*.fdt)"));
-    QCOMPARE(filters.mid(5, 4),
-             (QStringList{"Spreadsheet with a header row (*.csv)", "StraboSpot project (*.json)",
-                          "TectonicsFP fault file (*.fpl *.cor)", "SG2PS data file (*.rgf)"}));
-    QCOMPARE(filters.last(), QString("all files (*.*)"));
+    QCOMPARE(filters,
+             (QStringList{"All supported files (*.txt *.csv *.tsv *.prn *.fdt *.json *.fpl *.cor "
+                          "*.rgf)",
+                          "Text File (*.txt)", "Text File with Comma Delimiter (*.csv)",
+                          "Text File with Tab Delimiter (*.tsv)",
+                          "Text File with Space Delimiter (*.prn)", "Fault data file (*.fdt)",
+                          "Spreadsheet with a header row (*.csv)", "StraboSpot project (*.json)",
+                          "TectonicsFP fault file (*.fpl *.cor)", "SG2PS data file (*.rgf)",
+                          "All files (*)"}));
+    // The fault data file has that one name in the other dialogs too.
+    w.Save1Click();
+    QCOMPARE(p.requests.last().filter, QString("Fault data file (*.fdt);;All files (*)"));
+    w.ExportAs1Click();
+    QCOMPARE(p.requests.last().filter.section(";;", 0, 0), QString("Fault data file (*.fdt)"));
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 N\n"));
     QCOMPARE(w.windowTitle(), a);
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);

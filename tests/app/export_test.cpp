@@ -110,6 +110,42 @@ class ExportTest : public QObject {
     QVERIFY(p.errors.isEmpty());
   }
 
+  // An extension typed that names a format is written as typed, in that format,
+  // whatever the filter; another name gets the filter's extension, once.
+  void theExtensionTypedWins() {
+    Program p(Path("ORV.ini"));
+    p.Convert(kBook);
+    const struct {
+      const char* typed;
+      const QString& filter;
+      const char* written;
+      const char* startsWith;  // of the file: which format it is in
+      const QString& offeredNext;
+    } rows[] = {
+        {"out.csv", kFdt, "out.csv", "dip_direction,dip,trend,plunge,", kCsv},
+        {"ext-test.fpl", kRgf, "ext-test.fpl", "2,120,30,", kFpl},
+        {"net.rgf", kCsv, "net.rgf", "DATA_ID\t", kRgf},
+        {"back.fdt", kFpl, "back.fdt", " 120 30  50 11 N # site 1", kFdt},
+        {"plain", kFpl, "plain.fpl", "2,120,30,", kFpl},
+        {"notes.txt", kCsv, "notes.txt.csv", "dip_direction,", kCsv},
+        // Letter case counts, as in the converter's -o.
+        {"upper.CSV", kFdt, "upper.CSV.fdt", " 120 30  50 11 N # site 1", kFdt},
+    };
+    for (const auto& r : rows) {
+      Export(p, Path(r.typed), r.filter);
+      const QByteArray written = ReadAll(Path(r.written));
+      QVERIFY2(written.startsWith(r.startsWith),
+               (r.typed + QByteArray(": ") + written.left(40)).constData());
+      QCOMPARE(p.form1->StatusText(), QString("Exported to %1").arg(r.written));
+      // The next export offers the format written.
+      p.form1->ExportAs1->trigger();
+      QCOMPARE(p.requests.last().selectedFilter, r.offeredNext);
+    }
+    QVERIFY(!QFile::exists(Path("out.csv.fdt")));
+    QVERIFY(!QFile::exists(Path("ext-test.fpl.rgf")));
+    QVERIFY(p.errors.isEmpty());
+  }
+
   void locationAndEncodingOfAnOpenedFile() {
     Program p(Path("ORV.ini"));
     // A Windows-1252 field book: the export keeps its encoding, as Save does.

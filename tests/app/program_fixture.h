@@ -32,7 +32,8 @@ inline void WriteAll(const QString& path, const QByteArray& bytes) {
 // The three windows as the program creates them, with the boxes answered by the
 // test: each file dialog by the next of nextFileNames (cancelled when there is none)
 // and, where nextFilters has one, that filter entry chosen; questions and choices by
-// `answer` and `choice`, each recorded in `questions`.
+// `answer` and `choice`, each recorded in `questions`; the question about unsaved input
+// by `unsavedAnswer`, recorded in `unsavedQuestions`.
 struct Program {
   explicit Program(const QString& settings) {
     TForm1::SetSettingsPathForTesting(settings);
@@ -54,6 +55,10 @@ struct Program {
       questions.append(text + " [" + offered.join("|") + "]");
       return choice;
     });
+    SetUnsavedHook([this](const QString& text) {
+      unsavedQuestions.append(text);
+      return unsavedAnswer;
+    });
     windows = std::make_unique<ProgramWindows>();
     form1 = &windows->form1;
     form2 = &windows->form2;
@@ -61,12 +66,14 @@ struct Program {
     form1->show();
   }
   ~Program() {
+    unsavedAnswer = UnsavedChoice::Discard;
     form1->close();
     windows.reset();
     SetMessageHook({});
     SetFileDialogHook({});
     SetQuestionHook({});
     SetChoiceHook({});
+    SetUnsavedHook({});
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -82,10 +89,11 @@ struct Program {
   TForm1* form1;
   TForm2* form2;
   TForm3* form3;
-  QStringList messages, errors, questions, nextFileNames, nextFilters;
+  QStringList messages, errors, questions, nextFileNames, nextFilters, unsavedQuestions;
   QList<FileDialogRequest> requests;
   bool answer = true;         // to yes-or-no questions
   std::optional<int> choice;  // to a choice between buttons; nothing: Cancel
+  UnsavedChoice unsavedAnswer = UnsavedChoice::Discard;
 };
 
 inline QTextCharFormat FormatOfLine(QTextEdit* edit, int line) {

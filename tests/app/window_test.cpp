@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -349,6 +350,162 @@ class WindowTest : public QObject {
     }
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(!w.ProgressBar1->isVisibleTo(&w));
+  }
+
+  // Open, a drop and Exit ask before they drop input typed or changed since it was
+  // opened or since the output of a run of it was saved.
+  void unsavedInputIsAskedAbout() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    const QString other = dir_.filePath("other.txt");
+    WriteAll(other, "210/65 215/60 R\n");
+    const QString question =
+        "The input has changed since it was opened or saved.\n"
+        "Save it, converted, as a fault data file?";
+    const auto drop = [&w](const QString& path) {
+      QMimeData mime;
+      mime.setUrls({QUrl::fromLocalFile(path)});
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&w, &enter);
+      QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&w, &event);
+    };
+
+    // Nothing typed: nothing asked.
+    p.nextFileNames << other;
+    w.Open1->trigger();
+    QVERIFY(p.unsavedQuestions.isEmpty());
+    QCOMPARE(w.RichEdit1->toPlainText(), QString("210/65 215/60 R\n"));
+
+    // Typed: Cancel keeps it, before any file dialog.
+    QTextCursor(w.RichEdit1->document()).insertText("120 30 45 20 N\n");
+    p.unsavedAnswer = UnsavedChoice::Cancel;
+    const qsizetype dialogs = p.requests.size();
+    w.Open1->trigger();
+    drop(other);
+    w.Exit1->trigger();
+    QCOMPARE(p.unsavedQuestions, QStringList(3, question));
+    QCOMPARE(p.requests.size(), dialogs);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 N\n210/65 215/60 R\n"));
+
+    // Save converts the input (the output is not of it) and saves; then the file opens,
+    // and the input opened counts as unchanged.
+    p.unsavedAnswer = UnsavedChoice::Save;
+    p.form2->CheckBox1->setChecked(false);
+    p.nextFileNames << dir_.filePath("kept") << other;
+    w.Open1->trigger();
+    QCOMPARE(ReadAll(dir_.filePath("kept.fdt")),
+             QByteArray(" 120 30  45 20 N \r\n 210 65 215 60 R \r\n"));
+    QCOMPARE(w.RichEdit1->toPlainText(), QString("210/65 215/60 R\n"));
+    p.unsavedQuestions.clear();
+    drop(other);
+    QVERIFY(p.unsavedQuestions.isEmpty());
+
+    // Typed, converted and saved by hand: saved. Typed again: asked again.
+    QTextCursor(w.RichEdit1->document()).insertText("# note\n");
+    w.Button2Click();
+    p.nextFileNames << dir_.filePath("by-hand");
+    w.Save1->trigger();
+    drop(other);
+    QVERIFY(p.unsavedQuestions.isEmpty());
+    QTextCursor(w.RichEdit1->document()).insertText("# note\n");
+    w.Button2Click();
+    p.nextFileNames << dir_.filePath("exported.csv");
+    p.form2->CheckBox5->setChecked(true);  // the comment left out: CSV takes the rest
+    w.ExportAs1->trigger();
+    QVERIFY(QFile::exists(dir_.filePath("exported.csv")));
+    drop(other);
+    QVERIFY(p.unsavedQuestions.isEmpty());
+
+    // A Save whose run stops says why, and discards nothing; a cancelled save dialog
+    // neither.
+    QTextCursor(w.RichEdit1->document()).insertText("90 40 270 20 N\n");
+    w.Edit1->setText("abc");
+    w.Exit1->trigger();
+    QCOMPARE(p.errors, QStringList{"Declination \"abc\" is not a number"});
+    QVERIFY(w.isVisible());
+    w.Edit1->setText("0");
+    const qsizetype before = p.requests.size();
+    w.Exit1->trigger();  // converts, then the save dialog is cancelled
+    QCOMPARE(p.requests.size(), before + 1);
+    QVERIFY(w.isVisible());
+    QCOMPARE(p.unsavedQuestions.size(), 2);
+
+    // Discard lets it go.
+    p.unsavedAnswer = UnsavedChoice::Discard;
+    w.Exit1->trigger();
+    QVERIFY(!w.isVisible());
+  }
+
+  // A file opened after a run with errors shows as plain as any new text, even with the
+  // caret left on a red line by Next error; its comment lines stay plain after Convert.
+  void anOpenedFileIsPlain() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    p.Convert(kBook);
+    w.NextError1->trigger();
+    QCOMPARE(FormatOfLine(w.RichEdit1, 3).foreground().color(), QColor(255, 0, 0));
+    const QString next = dir_.filePath("next.txt");
+    WriteAll(next, "# Monte Rosso\n120 30 45 20 N # site 1\n# the end\n");
+    const auto plain = [&w] {
+      for (QTextBlock b = w.RichEdit1->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+          const QTextCharFormat f = it.fragment().charFormat();
+          if (f.fontWeight() > QFont::Normal || f.foreground().color() == QColor(255, 0, 0)) {
+            return false;
+          }
+        }
+      }
+      return true;
+    };
+    p.nextFileNames << next;
+    w.Open1->trigger();
+    QCOMPARE(w.RichEdit1->toPlainText(),
+             QString("# Monte Rosso\n120 30 45 20 N # site 1\n# the end\n"));
+    QVERIFY(plain());
+    w.Button2Click();
+    QVERIFY(plain());
+    QVERIFY(w.StatusText().startsWith("1 converted, 0 unreadable, 2 copied"));
+    // Text typed into it is plain too.
+    QTextCursor c(w.RichEdit1->document());
+    c.insertText("# typed\n");
+    QVERIFY(plain());
+  }
+
+  // Export stereonet writes the type chosen in the filter unless the name names one,
+  // and says what it wrote.
+  void stereonetExportWritesTheTypeChosen() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    p.Convert(kBook);
+    const QString svg = "SVG drawing (*.svg)", png = "PNG image (*.png)";
+    const struct {
+      const char* typed;
+      QString filter;
+      const char* written;
+      const char* type;
+    } rows[] = {
+        {"net", png, "net.png", "PNG image"},   {"net", svg, "net.svg", "SVG drawing"},
+        {"a.png", svg, "a.png", "PNG image"},   {"b.svg", png, "b.svg", "SVG drawing"},
+        {"c.PNG", svg, "c.PNG", "PNG image"},   {"d.v2", png, "d.v2.png", "PNG image"},
+        {"e", QString(), "e.png", "PNG image"},  // the entry offered: the last chosen
+    };
+    for (const auto& r : rows) {
+      p.nextFileNames << dir_.filePath(r.typed);
+      p.nextFilters << r.filter;
+      w.ExportNet1->trigger();
+      QCOMPARE(p.requests.last().filter, svg + ";;" + png);
+      const QByteArray bytes = ReadAll(dir_.filePath(r.written));
+      QVERIFY2(
+          QString(r.type) == "PNG image" ? bytes.startsWith("\x89PNG\r\n") : bytes.contains("<svg"),
+          r.typed);
+      QCOMPARE(w.StatusText(), QString("Exported the stereonet to %1 (%2)").arg(r.written, r.type));
+    }
+    QCOMPARE(QImage(dir_.filePath("net.png")).size(), QSize(1000, 800));
+    w.ExportNet1->trigger();
+    QCOMPARE(p.requests.last().selectedFilter, png);
+    QVERIFY(p.errors.isEmpty());
   }
 
   void fileNamedOnTheCommandLine() {

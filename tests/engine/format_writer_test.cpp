@@ -263,6 +263,11 @@ TEST(FormatWriter, FileNamesAndTheTable) {
     EXPECT_EQ(format.name, r.format) << r.chosen;
     EXPECT_EQ(WrittenFileName(format, r.chosen), r.written) << r.chosen;
   }
+  // A name that names no format is written in the format given instead.
+  const FileFormat& csv = *FindFileFormat("csv");
+  EXPECT_EQ(WrittenFormatOfFileName("net.txt", csv).name, "csv");
+  EXPECT_EQ(WrittenFormatOfFileName("net.fpl", csv).name, "fpl");
+  EXPECT_EQ(WrittenFormatOfFileName("net.fdt", csv).name, "fdt");
   EXPECT_EQ(WrittenFileName(*FindFileFormat("csv"), "net.txt"), "net.txt.csv");
   EXPECT_EQ(WrittenFileName(*FindFileFormat("rgf"), "net"), "net.rgf");
   EXPECT_EQ(FindFileFormat("xls"), nullptr);

@@ -236,7 +236,62 @@ async function main() {
       JSON.stringify(svgTitle(typedNet.bytes.toString('utf8'))) === '["Equal area","lower hemisphere","typed input","declination 2°","untilting 0 %"]',
       'the net of typed lines names "typed input"', `${typedNet.name} ${JSON.stringify(svgTitle(typedNet.bytes.toString('utf8')))}`);
 
-    // The field notes pasted over the typed lines, with a declination and an untilting:
+    // One line of about 300,000 characters, pasted: the textarea shows its start, and select
+    // all and copy take all of it.
+    const wideLine = '120 30 45 20 N # '.repeat(17647);
+    await page.evaluate((text) => navigator.clipboard.writeText(text), wideLine);
+    await page.focus('#input');
+    await withControl(page, 'KeyA');
+    await withControl(page, 'KeyV');
+    await withControl(page, 'KeyA');
+    await withControl(page, 'KeyC');
+    const wide = await page.evaluate(async () => ({
+      copied: await navigator.clipboard.readText(),
+      held: document.getElementById('input').value.length,
+    }));
+    check((await editorText(page, '#input')) === wideLine && wide.copied === wideLine && wide.held === 10000,
+      `a line of ${wideLine.length.toLocaleString('en')} characters pasted and copied whole, 10,000 of them laid out`,
+      JSON.stringify({ copied: wide.copied.length, held: wide.held }));
+
+    // A long paste keeps the page responsive, also with a long line (which the browser
+    // would lay out whole): 4.6 MB, a line of 3 MB among 100,000 short ones, block the
+    // page for a fraction of a second, and nothing of it is lost. The textarea holds
+    // only the start of the long line, and is read-only while it does. The field notes
+    // are pasted over it all next.
+    const longLine = '120 30 45 20 N '.repeat(200000);
+    const longPaste = '# before\n' + longLine + '\n' + '210/65 215/60 R\n'.repeat(100000);
+    await page.evaluate((text) => navigator.clipboard.writeText(text), longPaste);
+    await page.evaluate(() => {
+      window.longestTask = 0;
+      window.taskWatch = new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.longestTask = Math.max(window.longestTask, e.duration);
+      });
+      window.taskWatch.observe({ type: 'longtask' });
+    });
+    await page.focus('#input');
+    await withControl(page, 'KeyA');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyV', { commands: ['Paste'] });
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.getElementById('input').lineEditor.lineCount > 100000);
+    const pasted = await editorText(page, '#input');
+    // Back at the top, where the long line is.
+    const top = await page.evaluate(async () => {
+      const editor = document.getElementById('input').lineEditor;
+      editor.box.scrollTop = 0;
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      window.taskWatch.disconnect();
+      const held = editor.textarea.value.split('\n');
+      return { blocked: Math.round(window.longestTask), second: held[1].length, readOnly: editor.textarea.readOnly };
+    });
+    check(pasted === longPaste && top.blocked < 600,
+      `4.6 MB pasted with a line of 3 MB, and shown from the top: all of it in the input, the page blocked ` +
+      `${top.blocked} ms at the most`, `${pasted.length} characters of ${longPaste.length}, blocked ${top.blocked} ms`);
+    check(top.second === 10000 && top.readOnly,
+      'at the top the textarea holds 10,000 characters of the long line, read-only', JSON.stringify(top));
+
+    // The field notes pasted over the long line, with a declination and an untilting:
     // the output is orvane-convert's.
     const notesFile = path.join(examples, 'field-notes.txt');
     const notes = fs.readFileSync(notesFile, 'utf8');
@@ -246,7 +301,8 @@ async function main() {
     await page.keyboard.down('Control');
     await page.keyboard.press('KeyV', { commands: ['Paste'] });
     await page.keyboard.up('Control');
-    check((await editorText(page, '#input')) === notes, 'Ctrl+V pastes the field notes over the typed lines');
+    check((await editorText(page, '#input')) === notes, 'Ctrl+V pastes the field notes over the long line');
+    check(!(await page.$eval('#input', (el) => el.readOnly)), 'over the long line too, and the input is editable again');
     await replaceFieldText(page, '#declination', '3.5');
     await replaceFieldText(page, '#untilting', '40');
     await page.click('#convert');
