@@ -55,20 +55,4 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseC
   }
 }
 
-QString OpenDialogFilter() {
-  QString filter = QStringLiteral(
-      "Text File (*.txt);;Text File with Comma Delimiter (*.csv);;"
-      "Text File with Tab Delimiter (*.tsv);;Text File with Space Delimiter (*.prn);;"
-      "Fault DaTa File (*.fdt);;");
-  for (const InputFormat& format : InputFormats()) {
-    if (!format.read) continue;
-    filter += QString::fromUtf8(format.title.data(), static_cast<qsizetype>(format.title.size())) +
-              QStringLiteral(" (") +
-              QString::fromUtf8(format.extensions.data(),
-                                static_cast<qsizetype>(format.extensions.size())) +
-              QStringLiteral(");;");
-  }
-  return filter + QStringLiteral("all files (*.*)");
-}
-
 }  // namespace orvane::app

@@ -36,8 +36,4 @@ struct OpenFailure {
 bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseCodes codes,
                    OpenedInput* result, OpenFailure* failure);
 
-// The open dialog's filter: the six of the field books, a filter per other format
-// before "all files (*.*)".
-QString OpenDialogFilter();
-
 }  // namespace orvane::app
