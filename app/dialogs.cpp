@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "run_stopped.h"
@@ -132,6 +133,8 @@ void RunHandler(QWidget* parent, const std::function<void()>& handler) {
     handler();
   } catch (const orvane::RunStopped& stopped) {
     if (!stopped.AlreadyShown()) ShowError(parent, QString::fromUtf8(stopped.what()));
+  } catch (const std::bad_alloc&) {
+    ShowError(parent, QString::fromUtf8(kOutOfMemoryMessage));
   } catch (const std::exception& error) {
     ShowError(parent, QString::fromUtf8(error.what()));
   }

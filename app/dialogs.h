@@ -21,6 +21,12 @@ enum class MessageKind {
   Error,        // an error that ended a handler
 };
 
+// The error box of a handler that ran out of memory: the step is given up, the
+// window goes on.
+inline constexpr char kOutOfMemoryMessage[] =
+    "Not enough memory for this step; it was given up. Files too large for the window "
+    "are converted with orvane-convert.";
+
 // Shows `text` in a modal box titled "Orvane" with one OK button and returns when the
 // user has closed it. `parent` may be null.
 void ShowMessage(QWidget* parent, const QString& text);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "atomic_file.h"
+#include "regular_file.h"
 
 namespace orvane::app {
 
@@ -14,20 +15,28 @@ QString FileMessage(const char* verb, const QString& path, const QString& reason
 
 }  // namespace
 
+QString CannotReadMessage(const QString& path, const QString& reason) {
+  return FileMessage("read", path, reason);
+}
+
 std::filesystem::path FilePath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 bool ReadTextFile(const QString& path, DecodedFile* result, QString* error) {
-  QFile file(path);
-  QByteArray bytes;
-  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-    if (error) *error = FileMessage("read", path, file.errorString());
+  std::string bytes;
+  if (const std::error_code failure =
+          io::ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxOpenedFileBytes, bytes)) {
+    static_assert(kMaxOpenedFileBytes == std::uint64_t{64} << 20, "the message names the limit");
+    const QString reason =
+        failure == FileRefusal::TooLarge
+            ? QStringLiteral(
+                  "larger than 64 MiB, the most the window opens; convert it with orvane-convert")
+            : QString::fromStdString(failure.message());
+    if (error) *error = CannotReadMessage(path, reason);
     return false;
   }
-  const DecodedText decoded =
-      DecodeFileText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const DecodedText decoded = DecodeFileText(bytes);
   result->text = QString::fromStdString(decoded.text);
   result->encoding = decoded.encoding;
   return true;

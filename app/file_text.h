@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,9 +19,20 @@ struct DecodedFile {
   TextEncoding encoding = TextEncoding::Utf8;
 };
 
-// Reads and decodes a whole file (DecodeFileText). False with the message
-// "Cannot read \"PATH\": reason" when it cannot be read.
+// The largest file the window opens: about 2.4 million field-book lines, which took
+// 26 s and 620 MB of memory to show on a busy 2-core machine (200 MB took 67 s and
+// 1.8 GB). Larger files are for orvane-convert, which streams them.
+inline constexpr std::uint64_t kMaxOpenedFileBytes = std::uint64_t{64} << 20;
+
+// Reads and decodes a whole regular file (DecodeFileText) of at most
+// kMaxOpenedFileBytes. False with the message "Cannot read \"PATH\": reason" when
+// it cannot be read, at once for anything but a regular file ("...: a named pipe,
+// not a regular file") and a larger one ("...: larger than 64 MiB, the most the
+// window opens; convert it with orvane-convert").
 bool ReadTextFile(const QString& path, DecodedFile* result, QString* error);
+
+// "Cannot read \"PATH\": REASON": the window's message for a file it cannot read.
+QString CannotReadMessage(const QString& path, const QString& reason);
 
 // Replaces the file at `path` with `bytes` through an AtomicFile: the old file
 // stays as it was when anything fails. False with the message

@@ -1,13 +1,17 @@
 #include "format_open.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <new>
 
 #include "format_readers.h"
+#include "regular_file.h"
 
 namespace orvane::app {
 
-bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseCodes codes,
-                   OpenedInput* result, OpenFailure* failure) {
+namespace {
+
+bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes codes,
+               OpenedInput* result, OpenFailure* failure) {
   DecodedFile file;
   if (!ReadTextFile(path, &file, &failure->message)) return false;
   const std::string text = file.text.toStdString();
@@ -22,11 +26,17 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseC
   reader.sense = options.SenseData;
   reader.senseCodes = codes;
   if (format.name == "rgf") {
-    const QString set =
-        QFile::decodeName(RgfSettingsFileName(QFile::encodeName(path).toStdString()).c_str());
-    DecodedFile setFile;
-    reader.rightHandRuleStrikes = QFileInfo::exists(set) && ReadTextFile(set, &setFile, nullptr) &&
-                                  RgfSettingsSayRightHandRule(setFile.text.toStdString());
+    // A ".set" beside the file says how its strikes are written; one that exists but
+    // cannot be read leaves that unknown, and the file is not opened.
+    const std::string set = RgfSettingsFileName(QFile::encodeName(path).toStdString());
+    std::string setText;
+    const std::error_code error = io::ReadRegularFileStart(set, kRgfSettingsReadBytes, setText);
+    if (error && error != std::errc::no_such_file_or_directory) {
+      failure->message = CannotReadMessage(QFile::decodeName(set.c_str()),
+                                           QString::fromStdString(error.message()));
+      return false;
+    }
+    reader.rightHandRuleStrikes = !error && RgfSettingsSayRightHandRule(setText);
   }
   try {
     const TranslatedBook book = format.read(text, reader);
@@ -51,6 +61,22 @@ bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseC
     if (stop.Line() > 0) where += QStringLiteral(", line %1").arg(stop.Line());
     failure->message = where + QStringLiteral(": ") + QString::fromStdString(stop.what());
     failure->needsSenseCodes = stop.NeedsSenseCodes();
+    return false;
+  }
+}
+
+}  // namespace
+
+bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseCodes codes,
+                   OpenedInput* result, OpenFailure* failure) {
+  try {
+    return ReadInput(path, options, codes, result, failure);
+  } catch (const std::bad_alloc&) {
+    // What was read is freed by now: the window goes on as it was.
+    *result = OpenedInput();
+    failure->message =
+        QStringLiteral("Not enough memory to open \"%1\"; convert it with orvane-convert")
+            .arg(path);
     return false;
   }
 }

@@ -32,7 +32,8 @@ struct OpenFailure {
 // Reads the file at `path` and, when its name and first line say it is in another
 // program's format (InputFormatOfFile), translates it with the fields that `options`
 // reads and, for numeric senses, `codes`. False with `failure` filled when the file
-// cannot be read or its reader stops.
+// cannot be read (ReadTextFile), nor the ".set" beside an SG2PS file that has one,
+// when memory runs out, or when its reader stops.
 bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseCodes codes,
                    OpenedInput* result, OpenFailure* failure);
 

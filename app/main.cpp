@@ -3,12 +3,14 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string_view>
 
 #include "command_line.h"
 #include "controls.h"
 #include "dialogs.h"
 #include "orvane_version.h"
+#include "program_end.h"
 #include "program_windows.h"
 
 namespace {
@@ -50,12 +52,22 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QString::fromUtf8(orvane::kVersion));
   // Matches the installed orvane.desktop, so that Wayland shells find the icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+  orvane::io::ReportUncaughtExceptions("orvane");
   try {
     QApplication::setWindowIcon(orvane::app::ApplicationIcon());
     orvane::app::ProgramWindows windows;
     windows.form1.show();
     orvane::app::OpenFromCommandLine(windows.form1, QApplication::arguments().mid(1));
     QApplication::exec();
+  } catch (const std::bad_alloc&) {
+    // Said first where saying it needs no memory; the windows are gone by now, and
+    // with them most of what was held, so the box usually shows as well.
+    orvane::io::WriteToStandardError("orvane: out of memory\n");
+    try {
+      orvane::app::ShowError(nullptr, QStringLiteral("Orvane ran out of memory and ends."));
+    } catch (...) {
+    }
+    return 2;
   } catch (const std::exception& error) {
     orvane::app::ShowError(nullptr, QString::fromUtf8(error.what()));
   }

@@ -60,6 +60,14 @@ int main(int argc, char** argv) {
   form1.show();
   QApplication::processEvents();
 
+  // ORVANE_BENCH_OPEN=FILE: only the time the window takes to open FILE.
+  if (const char* given = std::getenv("ORVANE_BENCH_OPEN")) {
+    const QString path = QString::fromLocal8Bit(given);
+    std::printf("window, open %s: %.3f s\n", given,
+                Timed(form1, [&] { form1.LoadInputFile(path); }));
+    return 0;
+  }
+
   QTemporaryDir dir;
   const QString book = WriteBook(dir, 100000);
   const double open = Timed(form1, [&] { form1.LoadInputFile(book); });

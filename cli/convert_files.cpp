@@ -1,9 +1,5 @@
 #include "convert_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -14,25 +10,12 @@
 #include "file_error.h"
 #include "format_input.h"
 #include "line_reader.h"
+#include "regular_file.h"
 #include "stereonet_export.h"
 
 namespace orvane::cli {
 
 namespace {
-
-// Closes the input file it owns.
-class InputFile {
- public:
-  explicit InputFile(int fd) : fd_(fd) {}
-  ~InputFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-
- private:
-  int fd_;
-};
 
 void Tell(ByteSink& err, const std::string& message) {
   try {
@@ -49,17 +32,16 @@ bool IsInput(const std::optional<FileIdentity>& input, const std::string& path) 
 // Enough of a file's start to find its header row.
 constexpr std::size_t kLookAhead = 1 << 16;
 
-// The text of a small file beside the input, or nothing when it cannot be read.
-std::optional<std::string> ReadFileBeside(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  const InputFile owner(fd);
-  DescriptorSource source(fd, path);
-  try {
-    return ReadStart(source, kLookAhead);
-  } catch (const FileError&) {
-    return std::nullopt;
-  }
+// The right-hand rule of an SG2PS file, from the ".set" file beside it: false when
+// there is none. Throws FileError when one exists but cannot be read (a named pipe,
+// a folder): how the strikes are written would be unknown.
+bool RgfRightHandRule(const std::string& rgfPath) {
+  const std::string path = RgfSettingsFileName(rgfPath);
+  std::string text;
+  const std::error_code error = io::ReadRegularFileStart(path, kRgfSettingsReadBytes, text);
+  if (error == std::errc::no_such_file_or_directory) return false;
+  if (error) throw FileError::Of("read", path, error);
+  return RgfSettingsSayRightHandRule(text);
 }
 
 ReaderOptions ReaderOptionsOf(const FileJob& job, const InputFormat& format) {
@@ -69,8 +51,7 @@ ReaderOptions ReaderOptionsOf(const FileJob& job, const InputFormat& format) {
   options.sense = job.options.SenseData;
   options.senseCodes = job.senseCodes;
   if (format.name == "rgf" && job.input != "-") {
-    const auto set = ReadFileBeside(RgfSettingsFileName(job.input));
-    options.rightHandRuleStrikes = set && RgfSettingsSayRightHandRule(*set);
+    options.rightHandRuleStrikes = RgfRightHandRule(job.input);
   }
   return options;
 }
@@ -119,18 +100,19 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     }
   }
 
-  std::optional<InputFile> owner;
+  // The input is streamed: a named pipe is read as it comes (a script's, or a
+  // shell's "<(...)"); a device or a folder is refused before a byte is read.
+  io::ReadableFile opened;
   std::optional<DescriptorSource> file;
   ByteSource* input = &streams.in;
   if (job.input != "-") {
-    const int fd = ::open(job.input.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      const std::error_code error(errno, std::generic_category());
+    std::error_code error;
+    opened = io::OpenForReading(job.input, io::Accept::RegularFileOrPipe, error);
+    if (error) {
       Tell(streams.err, FileError::Of("read", job.input, error).what());
       return kExitFailed;
     }
-    owner.emplace(fd);
-    input = &file.emplace(fd, job.input);
+    input = &file.emplace(opened.Descriptor(), job.input);
   }
 
   std::vector<std::string> names;

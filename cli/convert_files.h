@@ -57,7 +57,10 @@ struct StandardStreams {
 //   output files are one: "two outputs are the same file"; or when a format refuses
 //   the run's options (FormatWriter::Refusal, a TectonicsFP file without lineations);
 // - kExitFailed when the input cannot be read, a file cannot be written or the run
-//   stops: no file is then created or changed;
+//   stops: no file is then created or changed. The input file is read as a stream: a
+//   regular file or a named pipe, never a device or a folder ("cannot read
+//   '/dev/zero': a device, not a regular file"); an SG2PS file's ".set" beside it
+//   must be a regular file when it exists;
 // - kExitFailed too when a reader stops ("site.csv:4: column ..."), with nothing written;
 // - with showInput, kExitConverted after writing the field-book lines to standard
 //   output (translated from the input's format; the lines as they are for text),

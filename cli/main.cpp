@@ -23,6 +23,7 @@
 #include "numbers.h"
 #include "orvane_version.h"
 #include "process_setup.h"
+#include "program_end.h"
 #include "settings_file.h"
 
 namespace {
@@ -300,15 +301,14 @@ int main(int argc, char** argv) {
     job.showInput = cmd.showInput;
     job.senseCodes = cmd.senseCodes;
     RemoveTemporaryFilesOnSignals();
-    ReportUncaughtExceptions();
+    orvane::io::ReportUncaughtExceptions("orvane-convert");
     DescriptorSource in(STDIN_FILENO, "-");
     DescriptorSink out(STDOUT_FILENO, "-");
     DescriptorSink err(STDERR_FILENO, "standard error");
     return ConvertFiles(job, {in, out, err});
   } catch (const std::bad_alloc&) {
     // Nothing left to format a message with: the text is written as it is.
-    static const char kMessage[] = "orvane-convert: out of memory\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    orvane::io::WriteToStandardError("orvane-convert: out of memory\n");
     return kExitFailed;
   } catch (const std::exception& e) {  // a thread that cannot start, for one
     std::fprintf(stderr, "orvane-convert: %s\n", e.what());

@@ -1,8 +1,11 @@
 #include "ini_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 
 #include "atomic_file.h"
 #include "numbers.h"
@@ -52,30 +55,25 @@ void CheckName(std::string_view name, std::string_view what, std::string_view fo
   }
 }
 
-std::FILE* OpenFile(const fs::path& path, const char* mode) {
-#ifdef _WIN32
-  const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-  return ::_wfopen(path.c_str(), wideMode.c_str());
-#else
-  return std::fopen(path.c_str(), mode);
-#endif
-}
-
 std::error_code LastError() {
-  // errno is what fopen and friends report on the platforms we build for; keep a
-  // message even where they leave it unset.
-  return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+  return std::error_code(errno, std::generic_category());
 }
 
 [[noreturn]] void Fail(std::string_view verb, const fs::path& path, std::error_code code) {
   throw IniFileError(FileError::Of(verb, path, code));
 }
 
-// Closes the file when a read or write is abandoned half way.
-struct FileCloser {
-  std::FILE* file;
-  ~FileCloser() {
-    if (file != nullptr) std::fclose(file);
+[[noreturn]] void FailTooLarge(const fs::path& path) {
+  static_assert(IniFile::kMaxFileBytes == 1 << 20, "the message names the limit");
+  throw IniFileError(FileError::Of("read", path, FileRefusal::TooLarge,
+                                   "larger than 1 MiB, too large for a settings file"));
+}
+
+// Closes the descriptor when a read is abandoned half way.
+struct DescriptorCloser {
+  int fd;
+  ~DescriptorCloser() {
+    if (fd >= 0) ::close(fd);
   }
 };
 
@@ -154,26 +152,30 @@ IniFile IniFile::FromText(std::string_view bytes) {
 }
 
 IniFile IniFile::Load(const fs::path& path, IfMissing ifMissing) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) {
-    if (ifMissing == IfMissing::Empty) return IniFile();
-    Fail("read", path, std::make_error_code(std::errc::no_such_file_or_directory));
+  // Opened without waiting: a named pipe in the file's place would otherwise hold
+  // the program until something writes to it. Only a regular file is read.
+  DescriptorCloser in{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (in.fd < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    if (missing && ifMissing == IfMissing::Empty) return IniFile();
+    Fail("read", path, LastError());
   }
-  if (ec) Fail("read", path, ec);
-  if (fs::is_directory(status)) Fail("read", path, std::make_error_code(std::errc::is_a_directory));
-
-  errno = 0;
-  FileCloser in{OpenFile(path, "rb")};
-  if (in.file == nullptr) Fail("read", path, LastError());
+  struct stat status {};
+  if (::fstat(in.fd, &status) != 0) Fail("read", path, LastError());
+  if (const std::error_code refusal = RefusalOfFileType(status.st_mode)) {
+    Fail("read", path, refusal);
+  }
+  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) FailTooLarge(path);
   std::string bytes;
   char buffer[4096];
   for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, in.file);
-    bytes.append(buffer, n);
-    if (n < sizeof buffer) break;
+    const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("read", path, LastError());
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > kMaxFileBytes) FailTooLarge(path);  // it grew while it was read
   }
-  if (std::ferror(in.file)) Fail("read", path, LastError());
   return FromText(bytes);
 }
 

@@ -60,9 +60,15 @@ class IniFile {
   // Takes the bytes of a whole file.
   static IniFile FromText(std::string_view bytes);
 
+  // The largest file Load reads: a settings file is a few hundred bytes.
+  static constexpr std::uint64_t kMaxFileBytes = 1 << 20;
+
   // Reads the file at `path`. A file that does not exist gives an empty IniFile
   // (or, with IfMissing::Fail, an IniFileError). An existing file that cannot be
-  // read throws IniFileError.
+  // read throws IniFileError, and so, at once and without reading it, does anything
+  // but a regular file ("cannot read 'ORV.ini': a named pipe, not a regular file",
+  // "...: Is a directory") and a file larger than kMaxFileBytes ("cannot read
+  // 'ORV.ini': larger than 1 MiB, too large for a settings file").
   static IniFile Load(const std::filesystem::path& path, IfMissing ifMissing = IfMissing::Empty);
 
   // The value of the key, trimmed and with one pair of enclosing quotes dropped;

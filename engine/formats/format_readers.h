@@ -89,6 +89,8 @@ TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options
 
 // The ".set" file beside an SG2PS data file: "data/site.rgf" -> "data/site.set".
 std::string RgfSettingsFileName(std::string_view rgfPath);
+// How much of a ".set" file is read: its few lines, and never a file that does not end.
+inline constexpr std::size_t kRgfSettingsReadBytes = 1 << 16;
 // True when a ".set" file's text says "DATARULE: R" (or "RIGHT"), case ignored.
 bool RgfSettingsSayRightHandRule(std::string_view setText);
 

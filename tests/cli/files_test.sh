@@ -185,11 +185,11 @@ if bash -c 'ulimit -v 1000000 && "$0" --version; exit $?' "$convert" >/dev/null 
     [ "$messages" = "$(printf -- '-:1: line longer than 1048576 bytes\nrc=1')" ]
   messages=$( (
     ulimit -v 1000000
-    "$convert" --from csv /dev/zero 2>&1 >/dev/null
+    "$convert" --from csv </dev/zero 2>&1 >/dev/null
     echo "rc=$?"
   ))
-  check "memory limit, endless spreadsheet: exit 2 ($messages)" [ "${messages##*$'\n'}" = rc=2 ]
-  check "memory limit, endless spreadsheet: a message" grep -q '^orvane-convert: ' <<<"$messages"
+  check "memory limit, endless spreadsheet: exit 2 and a message ($messages)" \
+    [ "$messages" = "$(printf 'orvane-convert: out of memory\nrc=2')" ]
 fi
 
 # A byte order mark is not part of the first line, and not written to the file.

@@ -255,6 +255,40 @@ TEST_F(IniFileOnDisk, ExistingFileThatCannotBeReadIsAnError) {
   EXPECT_THROW(IniFile::Load(path), IniFileError);
 }
 
+// Refused at once and unread: a named pipe would hold the program until something
+// writes to it, a device may never end, and a settings file is a few hundred bytes.
+// (A regression here hangs: ctest's time limit ends it.)
+TEST_F(IniFileOnDisk, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+  const fs::path pipe = dir_ / "pipe.ini";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path large = dir_ / "large.ini";
+  const fs::path limit = dir_ / "limit.ini";
+  Put(large, "");
+  Put(limit, "[s]\nk=1\n");
+  fs::resize_file(large, IniFile::kMaxFileBytes + 1);  // sparse: nothing is written
+  fs::resize_file(limit, IniFile::kMaxFileBytes);
+  const struct {
+    fs::path path;
+    std::string reason;
+  } refused[] = {
+      {pipe, "a named pipe, not a regular file"},
+      {"/dev/null", "a device, not a regular file"},
+      {large, "larger than 1 MiB, too large for a settings file"},
+  };
+  for (const auto& r : refused) {
+    for (const auto ifMissing : {IniFile::IfMissing::Empty, IniFile::IfMissing::Fail}) {
+      try {
+        IniFile::Load(r.path, ifMissing);
+        ADD_FAILURE() << r.path << ": no error";
+      } catch (const IniFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot read '" + r.path.string() + "': " + r.reason);
+        EXPECT_EQ(e.Path(), r.path);
+      }
+    }
+  }
+  EXPECT_EQ(IniFile::Load(limit).ReadInteger("s", "k", 0), 1);
+}
+
 TEST_F(IniFileOnDisk, SaveReplacesTheFileAndKeepsItsPermissions) {
   const fs::path path = dir_ / "ORV.ini";
   Put(path, "[Correction]\r\nWest = 1\r\n; end");
