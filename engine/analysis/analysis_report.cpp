@@ -1,5 +1,6 @@
 #include "analysis/analysis_report.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,13 @@ namespace orvane::analysis {
 namespace {
 
 constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+
+// An integer in decimal digits, without the locale that std::to_string would consult.
+template <typename T>
+std::string Int(T n) {
+  char buf[24];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
 
 // x rounded half away from zero to `decimals` places (0 to 4), in plain digits: the
 // whole number of units of the last place is formed first and its digits cut, so that
@@ -109,11 +117,11 @@ class Json {
   }
   void Integer(std::uint64_t n) {
     Comma();
-    out += std::to_string(n);
+    out += Int(n);
   }
   void Integer(long n) {
     Comma();
-    out += std::to_string(n);
+    out += Int(n);
   }
   void Bool(bool b) {
     Comma();
@@ -357,10 +365,10 @@ void SiteText(std::string& out, const NamedSite& site) {
   const SiteAnalysis& a = *site.analysis;
   out += "Site ";
   out += site.name.empty() ? std::string("(no name)") : Clean(site.name);
-  out += "\n  faults analysed: " + std::to_string(a.faults.size()) +
-         ", left out: " + std::to_string(a.leftOut.size()) + "\n";
+  out += "\n  faults analysed: " + Int(a.faults.size()) + ", left out: " + Int(a.leftOut.size()) +
+         "\n";
   for (const LeftOut& l : a.leftOut)
-    out += "    line " + std::to_string(l.line) + ": " + Clean(l.reason) + "\n";
+    out += "    line " + Int(l.line) + ": " + Clean(l.reason) + "\n";
 
   out += "\nKinematic axes (summed moment tensor, unit weights)\n";
   if (!a.kinematic.computed) {
@@ -375,7 +383,7 @@ void SiteText(std::string& out, const NamedSite& site) {
   }
 
   const RightDihedra& d = a.rightDihedra;
-  out += "\nRight dihedra (" + std::to_string(d.grid.size()) + " directions)\n";
+  out += "\nRight dihedra (" + Int(d.grid.size()) + " directions)\n";
   if (!d.computed) {
     out += "  not computed: " + Clean(d.reason) + "\n";
   } else {
@@ -423,9 +431,8 @@ void SiteText(std::string& out, const NamedSite& site) {
       out += std::string("  ") + m.name + " not computed: " + Clean(r.reason) + "\n";
     } else if (r.hasConfidence) {
       const Confidence& c = r.confidence;
-      out += std::string("  ") + m.name + " bootstrap: " + std::to_string(c.resamples) +
-             " resamples (" + std::to_string(c.used) + " used), seed " + std::to_string(c.seed) +
-             "\n";
+      out += std::string("  ") + m.name + " bootstrap: " + Int(c.resamples) + " resamples (" +
+             Int(c.used) + " used), seed " + Int(c.seed) + "\n";
       if (c.used > 0)
         out += "    95 % cones: sigma1 " + Fixed(c.sigma1, 1) + ", sigma2 " + Fixed(c.sigma2, 1) +
                ", sigma3 " + Fixed(c.sigma3, 1) + " degrees; phi " + Fixed(c.phiLow, 2) + " to " +
@@ -434,7 +441,7 @@ void SiteText(std::string& out, const NamedSite& site) {
         out += "    no resample determined the tensor\n";
     }
     if (r.computed && &r == &a.iterative && !r.converged)
-      out += "  iterative: not converged after " + std::to_string(r.rounds) + " rounds\n";
+      out += "  iterative: not converged after " + Int(r.rounds) + " rounds\n";
   }
 
   if (a.faults.empty()) return;
@@ -452,8 +459,8 @@ void SiteText(std::string& out, const NamedSite& site) {
   while (head2.back() == ' ') head2.pop_back();
   out += head1 + "\n" + head2 + "\n";
   for (std::size_t i = 0; i < a.faults.size(); ++i) {
-    std::string line = PadLeft(std::to_string(a.faults[i].line), 7) + "  " +
-                       AxisText(a.faultAxes[i].p) + "  " + AxisText(a.faultAxes[i].t) + "  ";
+    std::string line = PadLeft(Int(a.faults[i].line), 7) + "  " + AxisText(a.faultAxes[i].p) +
+                       "  " + AxisText(a.faultAxes[i].t) + "  ";
     bool poor = false;
     for (const auto& m : methods) {
       const StressResult& r = m.result;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,8 @@ namespace {
 
 // A site written by hand, so that every number is known: values on the edges of the
 // rounding (a trend that rounds to 360, a negative value that rounds to zero), a
-// method not computed, a bootstrap, an undefined SHmax, a fault left out.
+// method not computed, a bootstrap, an undefined SHmax, an iteration stopped before
+// converging, a fault left out.
 SiteAnalysis SmallSite() {
   SiteAnalysis a;
   a.faults = {{3, {0, 0, -1}, {1, 0, 0}}, {5, {0, 0, -1}, {0, 1, 0}}};
@@ -66,8 +69,8 @@ SiteAnalysis SmallSite() {
   i.rup = {50, 75};
   i.meanMisfit = 11.25;
   i.meanRup = 62.5;
-  i.rounds = 12;
-  i.converged = true;
+  i.rounds = 500;
+  i.converged = false;
   return a;
 }
 
@@ -87,7 +90,7 @@ TEST(AnalysisJson, ExactBytesOfASmallSite) {
       R"("angelier":{"reason":"needs at least 3 faults on distinct planes"},"iterative":{"sigma1":{"trend":0,)"
       R"("plunge":90},"sigma2":{"trend":100,"plunge":0},"sigma3":{"trend":10,"plunge":0},)"
       R"("phi":0,"r_prime":0,"regime":"radial extensive","shmax":null,"mean_misfit":11.25,)"
-      R"("mean_rup":62.5,"confidence":null,"rounds":12,"converged":true}},"faults_detail":[{"line":3,)"
+      R"("mean_rup":62.5,"confidence":null,"rounds":500,"converged":false}},"faults_detail":[{"line":3,)"
       R"("P":{"trend":0,"plunge":45},"T":{"trend":180,"plunge":45},"B":{"trend":90,"plunge":0},)"
       R"("misfit":{"michael":4.25,"angelier":null,"iterative":0},"rup":{"michael":10,"angelier":null,)"
       R"("iterative":50}},{"line":5,"P":{"trend":12.35,"plunge":0},"T":{"trend":102.5,"plunge":89.99},)"
@@ -126,6 +129,7 @@ Stress inversion      michael            angelier           iterative
   michael bootstrap: 1000 resamples (998 used), seed 20260113
     95 % cones: sigma1 8.5, sigma2 20.3, sigma3 9.0 degrees; phi 0.25 to 0.63
   angelier not computed: needs at least 3 faults on distinct planes
+  iterative: not converged after 500 rounds
 
 Per fault: misfit in degrees (e below 22.5, a up to 45, p above) and RUP in % (g up to 50,
 a up to 75, p above), Angelier's classes; poor: a misfit above 45 or a RUP above 75
@@ -303,6 +307,21 @@ TEST(AnalysisJson, ParsedBackGivesTheAnalysisToItsDecimals) {
     }
   }
   EXPECT_EQ(j["sites"][0]["left_out"][0]["line"], 13);
+}
+
+TEST(AnalysisText, SameBytesUnderACommaLocale) {
+  const SiteAnalysis a = SmallSite();
+  const NamedSite sites[] = {{"north", &a}};
+  const std::string json = AnalysisJson(sites), text = AnalysisText(sites);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+  }
+  const std::locale old = std::locale::global(std::locale("de_DE.UTF-8"));
+  const std::string germanJson = AnalysisJson(sites), germanText = AnalysisText(sites);
+  std::locale::global(old);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(germanJson, json);
+  EXPECT_EQ(germanText, text);
 }
 
 }  // namespace
