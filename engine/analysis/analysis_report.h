@@ -54,8 +54,8 @@
 namespace orvane::analysis {
 
 struct NamedSite {
-  std::string_view name;  // bytes, any
-  const SiteAnalysis* analysis = nullptr;
+  std::string_view name;                   // bytes, any; the text report calls "" "(no name)"
+  const SiteAnalysis* analysis = nullptr;  // never null
 };
 
 std::string AnalysisJson(std::span<const NamedSite> sites);
