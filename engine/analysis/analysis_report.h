@@ -1,0 +1,64 @@
+// The analysis of one or more sites as text: JSON for programs, a readable report for
+// geologists. Pure formatting of what AnalyseSite computed; no input or output.
+//
+// Numbers. Every number is rounded half away from zero to a fixed number of decimals
+// and written with "." whatever the locale, by the engine's own digits (the same bytes
+// natively and in WebAssembly); never NaN, never "-0": a value that rounds to zero is
+// "0", a trend that rounds to 360 is 0. An axis is its lower-hemisphere trend and
+// plunge in degrees.
+//
+// JSON, keys in this order (an object per site, in the order given):
+//   {"sites": [{"site": NAME, "faults": N analysed,
+//     "left_out": [{"line", "reason"}],
+//     "kinematic": {"P": AXIS, "B": AXIS, "T": AXIS, "eigenvalues": [p, b, t]},
+//     "right_dihedra": {"compression": {"trend", "plunge", "percent"},
+//                       "extension": {"trend", "plunge", "percent"}},
+//     "stress": {"michael": R, "angelier": R, "iterative": R},
+//     "faults_detail": [{"line", "P", "T", "B", "misfit": {"michael", "angelier",
+//                        "iterative"}, "rup": {"michael", "angelier", "iterative"}}]}]}
+//   AXIS is {"trend", "plunge"}; R is {"sigma1", "sigma2", "sigma3" (AXIS), "phi",
+//   "r_prime", "regime", "shmax", "mean_misfit", "mean_rup", "confidence"}, iterative's
+//   followed by "rounds" and "converged". "shmax" is null where it is undefined.
+//   "confidence" is michael's bootstrap {"resamples", "used", "seed", "sigma1",
+//   "sigma2", "sigma3" (95 % cone half-angles), "phi": [low, high]}; null without a
+//   bootstrap (0 resamples) and for angelier and iterative, which have none; where no
+//   resample determined the tensor, {"resamples", "used": 0, "seed", "reason"}.
+//   A part that could not be computed (a method, the kinematic axes, the right
+//   dihedra) is {"reason": TEXT}; a fault's misfit and RUP under such a method are null.
+//   Decimals: 2 for angles, percentages, misfits and RUP; 4 for phi, R' and the
+//   eigenvalues (of the summed moment tensor, unit weights). `line` is the 1-based line
+//   of the source file. Output is compact, one line, ending in a line feed.
+// Strings (site names, reasons) are bytes: '"' and '\' are escaped, control bytes
+// (below 0x20 and 0x7F) written as \u00XX, well-formed UTF-8 kept, and every byte that
+// starts no well-formed UTF-8 sequence replaced by U+FFFD, so the output is always
+// valid UTF-8 JSON.
+//
+// Text: per site, the faults analysed and those left out (line and reason), the
+// kinematic P, B and T axes with eigenvalues, the right dihedra maxima, a table of the
+// three methods (sigma1-3, phi with R = 1 - phi in brackets, R', regime, SHmax, mean
+// misfit and RUP), michael's 95 % cones and phi interval, the reasons of methods not
+// computed, and a per-fault table of P, T, misfit and RUP per method with Angelier's
+// classes (misfit e below 22.5, a up to 45, p above; RUP g up to 50, a up to 75, p
+// above) and "poor" where any method's misfit exceeds 45 degrees or RUP 75 %. Angles
+// and percentages with 1 decimal, phi, R and R' with 2, eigenvalues with 3. Names and
+// reasons are written as in JSON strings, without quotes and escapes: control bytes
+// become "?", bytes that are not UTF-8 U+FFFD. Sites are separated by a blank line.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "analysis/fault_analysis.h"
+
+namespace orvane::analysis {
+
+struct NamedSite {
+  std::string_view name;                   // bytes, any; the text report calls "" "(no name)"
+  const SiteAnalysis* analysis = nullptr;  // never null
+};
+
+std::string AnalysisJson(std::span<const NamedSite> sites);
+std::string AnalysisText(std::span<const NamedSite> sites);
+
+}  // namespace orvane::analysis

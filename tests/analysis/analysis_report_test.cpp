@@ -1,0 +1,328 @@
+#include "analysis/analysis_report.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <locale>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "text.h"
+
+namespace orvane::analysis {
+namespace {
+
+// A site written by hand, so that every number is known: values on the edges of the
+// rounding (a trend that rounds to 360, a negative value that rounds to zero), a
+// method not computed, a bootstrap, an undefined SHmax, an iteration stopped before
+// converging, a fault left out.
+SiteAnalysis SmallSite() {
+  SiteAnalysis a;
+  a.faults = {{3, {0, 0, -1}, {1, 0, 0}}, {5, {0, 0, -1}, {0, 1, 0}}};
+  a.faultAxes = {{DirectionOf(359.996, 45), DirectionOf(180, 45), DirectionOf(90, 0)},
+                 {DirectionOf(12.346, 0.004), DirectionOf(102.5, 89.99), DirectionOf(282.5, 0)}};
+  a.leftOut = {{4, "no lineation"}};
+  KinematicAxes& k = a.kinematic;
+  k.computed = true;
+  k.p = DirectionOf(10, 80);
+  k.b = DirectionOf(100, 0);
+  k.t = DirectionOf(190, 10);
+  k.eigenvalues[0] = -1.23456;
+  k.eigenvalues[1] = -0.00001;
+  k.eigenvalues[2] = 1.2346;
+  RightDihedra& d = a.rightDihedra;
+  d.computed = true;
+  d.compression = DirectionOf(15, 75);
+  d.compressionPercent = 100;
+  d.extension = DirectionOf(195.25, 15);
+  d.extensionPercent = 87.5;
+  d.grid.resize(100);
+  StressResult& m = a.michael;
+  m.computed = true;
+  m.sigma1 = DirectionOf(0, 90);
+  m.sigma2 = DirectionOf(100, 0);
+  m.sigma3 = DirectionOf(10, 0);
+  m.phi = 0.4;
+  m.rPrime = 0.4;
+  m.regime = "pure extensive";
+  m.shmaxDefined = true;
+  m.shmax = 100.04;
+  m.misfit = {4.25, 50};
+  m.rup = {10, 80.5};
+  m.meanMisfit = 27.125;
+  m.meanRup = 45.25;
+  m.hasConfidence = true;
+  m.confidence = {1000, 998, 20260113, 8.5, 20.25, 9, 0.25, 0.625};
+  a.angelier.reason = "needs at least 3 faults on distinct planes";
+  StressResult& i = a.iterative;
+  i = m;
+  i.hasConfidence = false;
+  i.confidence = {};
+  i.phi = 0;
+  i.rPrime = 0;
+  i.regime = "radial extensive";
+  i.shmaxDefined = false;
+  i.misfit = {0, 22.5};
+  i.rup = {50, 75};
+  i.meanMisfit = 11.25;
+  i.meanRup = 62.5;
+  i.rounds = 500;
+  i.converged = false;
+  return a;
+}
+
+TEST(AnalysisJson, ExactBytesOfASmallSite) {
+  const SiteAnalysis a = SmallSite();
+  const NamedSite sites[] = {{"north \"quarry\"", &a}};
+  EXPECT_EQ(
+      AnalysisJson(sites),
+      R"({"sites":[{"site":"north \"quarry\"","faults":2,"left_out":[{"line":4,"reason":"no lineation"}],)"
+      R"("kinematic":{"P":{"trend":10,"plunge":80},"B":{"trend":100,"plunge":0},"T":{"trend":190,)"
+      R"("plunge":10},"eigenvalues":[-1.2346,0,1.2346]},"right_dihedra":{"compression":{"trend":15,)"
+      R"("plunge":75,"percent":100},"extension":{"trend":195.25,"plunge":15,"percent":87.5}},)"
+      R"("stress":{"michael":{"sigma1":{"trend":0,"plunge":90},"sigma2":{"trend":100,"plunge":0},)"
+      R"("sigma3":{"trend":10,"plunge":0},"phi":0.4,"r_prime":0.4,"regime":"pure extensive",)"
+      R"("shmax":100.04,"mean_misfit":27.13,"mean_rup":45.25,"confidence":{"resamples":1000,)"
+      R"("used":998,"seed":20260113,"sigma1":8.5,"sigma2":20.25,"sigma3":9,"phi":[0.25,0.625]}},)"
+      R"("angelier":{"reason":"needs at least 3 faults on distinct planes"},"iterative":{"sigma1":{"trend":0,)"
+      R"("plunge":90},"sigma2":{"trend":100,"plunge":0},"sigma3":{"trend":10,"plunge":0},)"
+      R"("phi":0,"r_prime":0,"regime":"radial extensive","shmax":null,"mean_misfit":11.25,)"
+      R"("mean_rup":62.5,"confidence":null,"rounds":500,"converged":false}},"faults_detail":[{"line":3,)"
+      R"("P":{"trend":0,"plunge":45},"T":{"trend":180,"plunge":45},"B":{"trend":90,"plunge":0},)"
+      R"("misfit":{"michael":4.25,"angelier":null,"iterative":0},"rup":{"michael":10,"angelier":null,)"
+      R"("iterative":50}},{"line":5,"P":{"trend":12.35,"plunge":0},"T":{"trend":102.5,"plunge":89.99},)"
+      R"("B":{"trend":102.5,"plunge":0},"misfit":{"michael":50,"angelier":null,"iterative":22.5},)"
+      R"("rup":{"michael":80.5,"angelier":null,"iterative":75}}]}]})"
+      "\n");
+}
+
+TEST(AnalysisText, ExactTextOfASmallSite) {
+  const SiteAnalysis a = SmallSite();
+  const NamedSite sites[] = {{"north \"quarry\"", &a}};
+  EXPECT_EQ(AnalysisText(sites), R"(Site north "quarry"
+  faults analysed: 2, left out: 1
+    line 4: no lineation
+
+Kinematic axes (summed moment tensor, unit weights)
+       trend/plunge  eigenvalue
+  P    010.0/80.0        -1.235
+  B    100.0/00.0         0.000
+  T    190.0/10.0         1.235
+
+Right dihedra (100 directions)
+  maximum compression  015.0/75.0   100.0 %
+  maximum extension    195.3/15.0    87.5 %
+
+Stress inversion      michael            angelier           iterative
+  sigma1              000.0/90.0         -                  000.0/90.0
+  sigma2              100.0/00.0         -                  100.0/00.0
+  sigma3              010.0/00.0         -                  010.0/00.0
+  phi (R = 1 - phi)   0.40 (0.60)        -                  0.00 (1.00)
+  R'                  0.40               -                  0.00
+  regime              pure extensive     -                  radial extensive
+  SHmax               100.0              -                  undefined
+  mean misfit         27.1               -                  11.3
+  mean RUP (%)        45.3               -                  62.5
+  michael bootstrap: 1000 resamples (998 used), seed 20260113
+    95 % cones: sigma1 8.5, sigma2 20.3, sigma3 9.0 degrees; phi 0.25 to 0.63
+  angelier not computed: needs at least 3 faults on distinct planes
+  iterative: not converged after 500 rounds
+
+Per fault: misfit in degrees (e below 22.5, a up to 45, p above) and RUP in % (g up to 50,
+a up to 75, p above), Angelier's classes; poor: a misfit above 45 or a RUP above 75
+   line  P           T           michael           angelier          iterative
+                                  misfit      RUP   misfit      RUP   misfit      RUP
+      3  000.0/45.0  180.0/45.0      4.3 e   10.0 g      -        -      0.0 e   50.0 g
+      5  012.3/00.0  102.5/90.0     50.0 p   80.5 p      -        -     22.5 a   75.0 a  poor
+)");
+}
+
+TEST(AnalysisJson, NamesAndReasonsAlwaysGiveValidUtf8Json) {
+  // Site names come from the field book and reasons quote it: any bytes at all.
+  struct Case {
+    std::string bytes;
+    std::string json;  // as written between the quotes
+    std::string text;  // as written in the report
+  };
+  const Case cases[] = {
+      {"plain", "plain", "plain"},
+      {"say \"hi\"", R"(say \"hi\")", "say \"hi\""},
+      {"a\\b", R"(a\\b)", "a\\b"},
+      {std::string("tab\there\nnul\0x\x7f", 15), R"(tab\u0009here\u000anul\u0000x\u007f)",
+       "tab?here?nul?x?"},
+      {"\xc2\xb0 and \xe2\x82\xac", "\xc2\xb0 and \xe2\x82\xac", "\xc2\xb0 and \xe2\x82\xac"},
+      // Latin-1 degree sign, a cut sequence, an overlong slash, a surrogate: each byte
+      // that starts no UTF-8 sequence is U+FFFD.
+      {"30\xb0 \xe2\x82 \xc0\xaf \xed\xa0\x80!",
+       "30\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd "
+       "\xef\xbf\xbd\xef\xbf\xbd "
+       "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!",
+       "30\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd "
+       "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!"},
+  };
+  for (const Case& c : cases) {
+    SiteAnalysis a;
+    a.leftOut = {{7, c.bytes}};
+    a.kinematic.reason = "no fault with a slip vector";
+    a.rightDihedra.reason = "no fault with a slip vector";
+    const NamedSite sites[] = {{c.bytes, &a}};
+    const std::string json = AnalysisJson(sites);
+    EXPECT_TRUE(IsValidUtf8(json)) << c.json;
+    EXPECT_NE(json.find("\"site\":\"" + c.json + "\","), std::string::npos) << json;
+    EXPECT_NE(json.find("\"reason\":\"" + c.json + "\"}"), std::string::npos) << json;
+    const nlohmann::json parsed = nlohmann::json::parse(json);
+    EXPECT_EQ(parsed["sites"][0]["left_out"][0]["line"], 7);
+    const std::string text = AnalysisText(sites);
+    EXPECT_TRUE(IsValidUtf8(text)) << c.text;
+    EXPECT_EQ(text.substr(0, 5 + c.text.size() + 1), "Site " + c.text + "\n");
+    EXPECT_NE(text.find("line 7: " + c.text + "\n"), std::string::npos) << text;
+  }
+}
+
+TEST(AnalysisJson, SiteWithoutFaultsGivesReasonsNotNumbers) {
+  // Every fault left out: the parts are reasons, the lists empty, no NaN anywhere.
+  const FaultRecord faults[] = {{2, 120, 30, false, 0, 0, 'N'}, {3, 120, 30, true, 45, 20, 0}};
+  const SiteAnalysis a = AnalyseSite(faults, {});
+  const NamedSite sites[] = {{"", &a}};
+  EXPECT_EQ(AnalysisJson(sites),
+            R"({"sites":[{"site":"","faults":0,"left_out":[{"line":2,"reason":"no lineation"},)"
+            R"({"line":3,"reason":"no sense of slip"}],)"
+            R"("kinematic":{"reason":"no fault with a slip vector"},)"
+            R"("right_dihedra":{"reason":"no fault with a slip vector"},)"
+            R"("stress":{"michael":{"reason":"needs at least 4 faults on distinct planes"},)"
+            R"("angelier":{"reason":"needs at least 3 faults on distinct planes"},)"
+            R"("iterative":{"reason":"needs at least 4 faults on distinct planes"}},)"
+            R"("faults_detail":[]}]})"
+            "\n");
+  EXPECT_EQ(AnalysisText(sites), R"(Site (no name)
+  faults analysed: 0, left out: 2
+    line 2: no lineation
+    line 3: no sense of slip
+
+Kinematic axes (summed moment tensor, unit weights)
+  not computed: no fault with a slip vector
+
+Right dihedra (0 directions)
+  not computed: no fault with a slip vector
+
+Stress inversion      michael            angelier           iterative
+  sigma1              -                  -                  -
+  sigma2              -                  -                  -
+  sigma3              -                  -                  -
+  phi (R = 1 - phi)   -                  -                  -
+  R'                  -                  -                  -
+  regime              -                  -                  -
+  SHmax               -                  -                  -
+  mean misfit         -                  -                  -
+  mean RUP (%)        -                  -                  -
+  michael not computed: needs at least 4 faults on distinct planes
+  angelier not computed: needs at least 3 faults on distinct planes
+  iterative not computed: needs at least 4 faults on distinct planes
+)");
+}
+
+// Axis of a parsed {"trend", "plunge"} against the analysis' vector, to the 2 decimals
+// written.
+void ExpectAxis(const nlohmann::json& j, const Vector3& v, const std::string& what) {
+  const Axis a = AxisOf(v);
+  double trend = j.at("trend").get<double>();
+  if (trend == 0 && a.trend > 359.99) trend = 360;
+  EXPECT_NEAR(trend, a.trend, 0.005 + 1e-9) << what;
+  EXPECT_NEAR(j.at("plunge").get<double>(), a.plunge, 0.005 + 1e-9) << what;
+}
+
+TEST(AnalysisJson, ParsedBackGivesTheAnalysisToItsDecimals) {
+  // Two sites analysed in full (conjugate normal faults and a reverse set), written
+  // together, read back with a JSON library: every number is the analysis' to the
+  // decimals written, and the per-fault lists follow the analysed faults.
+  std::vector<FaultRecord> normal, reverse;
+  long line = 1;
+  for (int i = 0; i < 12; ++i) {
+    const double dd = i % 2 == 0 ? 90 + 7 * i : 270 + 5 * i;
+    normal.push_back({line++, dd, 55.0 + i, true, dd, 55.0 + i, 'N'});
+  }
+  normal.push_back({line++, 10, 40, false, 0, 0, 'N'});
+  for (int i = 0; i < 9; ++i) {
+    const double dd = 20 * i;
+    reverse.push_back({line++, dd, 30.0 + 3 * i, true, dd + 10, 25.0 + 3 * i, 'R'});
+  }
+  const AnalysisOptions options{.bootstrap = 200, .gridSize = 2000};
+  const SiteAnalysis a = AnalyseSite(normal, options), b = AnalyseSite(reverse, options);
+  const NamedSite sites[] = {{"east", &a}, {"west", &b}};
+  const nlohmann::json j = nlohmann::json::parse(AnalysisJson(sites));
+  ASSERT_EQ(j.at("sites").size(), 2u);
+  for (std::size_t s = 0; s < 2; ++s) {
+    const SiteAnalysis& x = *sites[s].analysis;
+    const nlohmann::json& site = j["sites"][s];
+    EXPECT_EQ(site.at("site"), sites[s].name);
+    EXPECT_EQ(site.at("faults"), x.faults.size());
+    EXPECT_EQ(site.at("left_out").size(), x.leftOut.size());
+    ASSERT_TRUE(x.kinematic.computed && x.rightDihedra.computed);
+    ExpectAxis(site["kinematic"]["P"], x.kinematic.p, "P");
+    ExpectAxis(site["kinematic"]["B"], x.kinematic.b, "B");
+    ExpectAxis(site["kinematic"]["T"], x.kinematic.t, "T");
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(site["kinematic"]["eigenvalues"][k].get<double>(), x.kinematic.eigenvalues[k],
+                  0.00005 + 1e-12);
+    ExpectAxis(site["right_dihedra"]["compression"], x.rightDihedra.compression, "compression");
+    EXPECT_NEAR(site["right_dihedra"]["extension"]["percent"].get<double>(),
+                x.rightDihedra.extensionPercent, 0.005 + 1e-9);
+    const struct {
+      const char* key;
+      const StressResult& r;
+    } methods[] = {{"michael", x.michael}, {"angelier", x.angelier}, {"iterative", x.iterative}};
+    for (const auto& m : methods) {
+      const nlohmann::json& r = site["stress"][m.key];
+      ASSERT_TRUE(m.r.computed) << m.key;
+      ExpectAxis(r["sigma1"], m.r.sigma1, m.key);
+      ExpectAxis(r["sigma2"], m.r.sigma2, m.key);
+      ExpectAxis(r["sigma3"], m.r.sigma3, m.key);
+      EXPECT_NEAR(r["phi"].get<double>(), m.r.phi, 0.00005 + 1e-12) << m.key;
+      EXPECT_NEAR(r["r_prime"].get<double>(), m.r.rPrime, 0.00005 + 1e-12) << m.key;
+      EXPECT_EQ(r["regime"], std::string(m.r.regime)) << m.key;
+      EXPECT_NEAR(r["mean_rup"].get<double>(), m.r.meanRup, 0.005 + 1e-9) << m.key;
+      EXPECT_EQ(r["confidence"].is_null(), !m.r.hasConfidence) << m.key;
+      if (m.r.shmaxDefined) {
+        EXPECT_NEAR(r["shmax"].get<double>(), m.r.shmax, 0.005 + 1e-9) << m.key;
+      } else {
+        EXPECT_TRUE(r["shmax"].is_null()) << m.key;
+      }
+    }
+    const nlohmann::json& c = site["stress"]["michael"]["confidence"];
+    EXPECT_EQ(c.at("resamples"), 200);
+    EXPECT_EQ(c.at("seed"), kDefaultSeed);
+    EXPECT_NEAR(c.at("sigma3").get<double>(), x.michael.confidence.sigma3, 0.005 + 1e-9);
+    EXPECT_NEAR(c.at("phi")[1].get<double>(), x.michael.confidence.phiHigh, 0.00005 + 1e-12);
+    const nlohmann::json& detail = site.at("faults_detail");
+    ASSERT_EQ(detail.size(), x.faults.size());
+    for (std::size_t i = 0; i < x.faults.size(); ++i) {
+      EXPECT_EQ(detail[i]["line"], x.faults[i].line);
+      ExpectAxis(detail[i]["T"], x.faultAxes[i].t, "fault T");
+      EXPECT_NEAR(detail[i]["misfit"]["angelier"].get<double>(), x.angelier.misfit[i],
+                  0.005 + 1e-9);
+      EXPECT_NEAR(detail[i]["rup"]["iterative"].get<double>(), x.iterative.rup[i], 0.005 + 1e-9);
+    }
+  }
+  EXPECT_EQ(j["sites"][0]["left_out"][0]["line"], 13);
+}
+
+TEST(AnalysisText, SameBytesUnderACommaLocale) {
+  const SiteAnalysis a = SmallSite();
+  const NamedSite sites[] = {{"north", &a}};
+  const std::string json = AnalysisJson(sites), text = AnalysisText(sites);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+  }
+  const std::locale old = std::locale::global(std::locale("de_DE.UTF-8"));
+  const std::string germanJson = AnalysisJson(sites), germanText = AnalysisText(sites);
+  std::locale::global(old);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(germanJson, json);
+  EXPECT_EQ(germanText, text);
+}
+
+}  // namespace
+}  // namespace orvane::analysis
