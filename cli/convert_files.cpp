@@ -131,6 +131,13 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       return kExitUsage;
     }
   }
+  // So does a stereonet name of no format this build writes.
+  if (job.stereonet) {
+    if (const auto error = StereonetNameError(*job.stereonet)) {
+      Tell(streams.err, *error);
+      return kExitUsage;
+    }
+  }
 
   std::optional<InputFile> owner;
   std::optional<DescriptorSource> file;
@@ -168,13 +175,6 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       }
     }
   }
-  if (job.stereonet) {
-    if (const auto error = StereonetNameError(*job.stereonet)) {
-      Tell(streams.err, *error);
-      return kExitFailed;
-    }
-  }
-
   // Every file is opened before the run, so that one that cannot be written is
   // known before the input is read; they replace their targets only after it.
   std::vector<std::unique_ptr<AtomicFile>> outputFiles;

@@ -78,7 +78,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 all lines converted, 1 some lines were unreadable, 2 the run\n"
     "stopped or a file could not be read or written, 64 usage error (also a format\n"
-    "that cannot carry the run, such as fpl with --no-lineation).\n";
+    "that cannot carry the run, such as fpl with --no-lineation, or a stereonet\n"
+    "name that ends in neither .svg nor .png).\n";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "orvane-convert: %s\nTry 'orvane-convert --help' for more information.\n",
