@@ -1,5 +1,6 @@
 #include "convert_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -7,11 +8,13 @@
 
 #include "atomic_file.h"
 #include "convert_run.h"
+#include "fault_file.h"
 #include "file_error.h"
 #include "format_input.h"
 #include "line_reader.h"
 #include "regular_file.h"
 #include "stereonet_export.h"
+#include "text.h"
 
 namespace orvane::cli {
 
@@ -79,6 +82,16 @@ void ShowInput(ByteSource& input, const TranslatedInput* translated, ByteSink& o
   out.Flush();
 }
 
+// Whether a file's first bytes (`limit` of them when it is longer) are UTF-8: a
+// sequence cut by the limit counts as whole.
+bool StartsAsUtf8(std::string_view start, std::size_t limit) {
+  const std::size_t cuts = start.size() < limit ? 0 : std::min<std::size_t>(start.size(), 3);
+  for (std::size_t cut = 0; cut <= cuts; ++cut) {
+    if (IsValidUtf8(start.substr(0, start.size() - cut))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string DefaultLocation(const std::string& input) {
@@ -96,6 +109,13 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   for (const FileFormat* format : formats) {
     if (const std::string refusal = format->writer->Refusal(writeOptions); !refusal.empty()) {
       Tell(streams.err, refusal);
+      return kExitUsage;
+    }
+  }
+  // So does a stereonet name of no format this build writes.
+  if (job.stereonet) {
+    if (const auto error = StereonetNameError(*job.stereonet)) {
+      Tell(streams.err, *error);
       return kExitUsage;
     }
   }
@@ -137,13 +157,6 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       }
     }
   }
-  if (job.stereonet) {
-    if (const auto error = StereonetNameError(*job.stereonet)) {
-      Tell(streams.err, *error);
-      return kExitFailed;
-    }
-  }
-
   // Every file is opened before the run, so that one that cannot be written is
   // known before the input is read; they replace their targets only after it.
   std::vector<std::unique_ptr<AtomicFile>> outputFiles;
@@ -160,12 +173,17 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   std::optional<PrefixedSource> peeked;
   std::optional<MemorySource> translatedSource;
   std::optional<TranslatedInput> translated;
+  // A translation is UTF-8; a field book's bytes go through as they are, in the
+  // encoding its start shows.
+  TextEncoding rowsEncoding = TextEncoding::Utf8;
   try {
     const InputFormat* format = job.from.empty() ? nullptr : FindInputFormat(job.from);
     if (!format && job.input == "-") format = FindInputFormat("text");
     if (!format) {
       std::string start = ReadStart(*input, kLookAhead);
       format = &InputFormatOfFile(job.input, start);
+      if (!format->read && !StartsAsUtf8(start, kLookAhead))
+        rowsEncoding = TextEncoding::Windows1252;
       input = &peeked.emplace(std::move(start), *input);
     }
     if (format->read) {
@@ -197,7 +215,10 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   settings.options = job.options;
   if (translated) settings.sourceLines = &translated->sourceLines;
   settings.inputName = job.input;
-  settings.location = job.location ? *job.location : DefaultLocation(job.input);
+  // A name's bytes are text as a file's are (UTF-8 where valid, else Windows-1252:
+  // "Ar\xE8ne" is "Arène"), written in the encoding of the rows around it.
+  settings.location = EncodeText(
+      DecodeFileText(job.location ? *job.location : DefaultLocation(job.input)).text, rowsEncoding);
   settings.collectNet = netFile.has_value();
   settings.threads = job.threads;
   std::vector<std::unique_ptr<AtomicFileSink>> fileSinks;

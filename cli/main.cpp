@@ -80,7 +80,8 @@ const char kUsage[] =
     "Exit status: 0 all lines converted, 1 some lines were unreadable (or a file in\n"
     "another format held no fault record), 2 the run stopped or a file could not be\n"
     "read or written, 64 usage error (also a format that cannot carry the run, such\n"
-    "as fpl with --no-lineation).\n";
+    "as fpl with --no-lineation, or a stereonet name that ends in neither .svg nor\n"
+    ".png).\n";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "orvane-convert: %s\nTry 'orvane-convert --help' for more information.\n",

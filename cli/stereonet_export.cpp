@@ -59,6 +59,9 @@ bool WriteStereonet(const std::string& fileName, std::vector<NetFault> faults, l
   char* argv[] = {name, nullptr};
   if (!QGuiApplication::instance()) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's own notes ("QStandardPaths: XDG_RUNTIME_DIR not set") are none of the
+    // converter's messages: standard error stays for the run's.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     app.emplace(argc, argv);
   }
   if (WriteStereonetPng(sink, data, NetStyle{}, kWidth, kHeight)) return true;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 #include "angles.h"
 #include "utf8.h"
@@ -271,6 +272,27 @@ void DrawGreatCircles(NetCanvas& canvas, const Layout& l, const NetData& data,
   canvas.EndGroup();
 }
 
+// Moves an arrow that reaches beyond the primitive circle toward the centre, along
+// the radius through its start, until every corner is on or inside the circle: an
+// arrow pointing out of the net from a point on its rim then ends at the point,
+// instead of being cut off at the drawing's edge or covering the "N".
+void MoveIntoPrimitive(std::span<NetXY> corners, const Layout& l) {
+  const double ux = corners[0].x - l.centre.x, uy = corners[0].y - l.centre.y;
+  const double length = std::hypot(ux, uy);
+  if (!(length > 0)) return;  // at the centre, a short arrow stays well inside
+  const NetXY u{ux / length, uy / length};
+  double shift = 0;
+  for (const NetXY& c : corners) {
+    // The least s >= 0 with |v - s u| <= radius, v the corner from the centre.
+    const double vx = c.x - l.centre.x, vy = c.y - l.centre.y;
+    const double along = vx * u.x + vy * u.y;
+    const double beyond = vx * vx + vy * vy - l.radius * l.radius;
+    if (!(beyond > 0)) continue;
+    shift = std::max(shift, along - std::sqrt(std::max(0.0, along * along - beyond)));
+  }
+  for (NetXY& c : corners) c = {c.x - shift * u.x, c.y - shift * u.y};
+}
+
 // A point per lineation and, with a sense letter, an arrow along the slip of the
 // hanging wall.
 void DrawLineations(NetCanvas& canvas, const Layout& l, const NetData& data,
@@ -289,14 +311,16 @@ void DrawLineations(NetCanvas& canvas, const Layout& l, const NetData& data,
     if (!arrow) continue;
     const NetXY dir{arrow->x, -arrow->y};
     const NetXY tip{p.x + dir.x * arrowLength, p.y + dir.y * arrowLength};
-    const NetStroke stroke{s.outline, 1.4};
-    const NetXY shaft[] = {p, tip};
-    canvas.Polyline(shaft, stroke);
     const NetXY back{-dir.x * (arrowLength * 0.4), -dir.y * (arrowLength * 0.4)};
     const NetXY side{-dir.y * arrowLength * 0.22, dir.x * arrowLength * 0.22};
-    const NetXY head[] = {tip,
-                          {tip.x + back.x + side.x, tip.y + back.y + side.y},
-                          {tip.x + back.x - side.x, tip.y + back.y - side.y}};
+    // Shaft from the point to the tip, then the head's two back corners.
+    std::array<NetXY, 4> shape = {p, tip, NetXY{tip.x + back.x + side.x, tip.y + back.y + side.y},
+                                  NetXY{tip.x + back.x - side.x, tip.y + back.y - side.y}};
+    MoveIntoPrimitive(shape, l);
+    const NetStroke stroke{s.outline, 1.4};
+    const NetXY shaft[] = {shape[0], shape[1]};
+    canvas.Polyline(shaft, stroke);
+    const NetXY head[] = {shape[1], shape[2], shape[3]};
     canvas.Polygon(head, stroke, s.colour);
   }
   canvas.EndGroup();

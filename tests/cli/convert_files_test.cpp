@@ -104,9 +104,10 @@ TEST_F(ConvertFilesTest, FailedRunLeavesTheOldFileAndCreatesNone) {
                    "orvane-convert: cannot read 'in.txt': Input/output error"});
   {
     FileJob job = Job("book.txt", "out");
-    job.stereonet = Path("net.txt");
+    job.stereonet = Path("missing/net.svg");
     cases.push_back({"stereonet cannot be written", job, SIZE_MAX,
-                     "orvane-convert: cannot write '" + Path("net.txt") + "': "});
+                     "orvane-convert: cannot write '" + Path("missing/net.svg") +
+                         "': No such file or directory"});
   }
   for (const bool existing : {true, false}) {
     for (const Case& c : cases) {
@@ -258,6 +259,8 @@ TEST_F(ConvertFilesTest, RefusedBeforeAnythingIsRead) {
   toStandardOutput.standardOutput = FindFileFormat("fpl");
   toStandardOutput.options.LineationData = false;
   FileJob twoNames = FormatsJob(Job("-", "x"), {"out.csv", "link.fpl"});
+  FileJob pdfNet = Job("missing.txt", "out.csv");
+  pdfNet.stereonet = Path("net.pdf");
   const std::string fplRefusal =
       "orvane-convert: a TectonicsFP fault file (fpl) needs a lineation on every line, and this "
       "run reads none (lineation data is off)\n";
@@ -267,6 +270,9 @@ TEST_F(ConvertFilesTest, RefusedBeforeAnythingIsRead) {
       {"two names of one file", twoNames,
        "orvane-convert: two outputs are the same file: '" + Path("out.csv") + "' and '" +
            Path("link.fpl") + "'\n"},
+      {"a stereonet of no format", pdfNet,
+       "orvane-convert: cannot write '" + Path("net.pdf") +
+           "': the name must end in .svg or .png\n"},
   };
   Put("out.csv", kOld);
   for (const Case& c : cases) {

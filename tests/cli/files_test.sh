@@ -40,7 +40,7 @@ mkdir folder
 check "input is a folder: exit 2" [ $? = 2 ]
 check "input is a folder: old file kept" untouched out.fdt
 check "input is a folder: message" grep -qx "orvane-convert: cannot read 'folder': Is a directory" err.txt
-"$convert" -o out --stereonet net.txt book.txt 2>err.txt
+"$convert" -o out --stereonet missing/net.svg book.txt 2>err.txt
 check "stereonet cannot be written: exit 2" [ $? = 2 ]
 check "stereonet cannot be written: old file kept" untouched out.fdt
 
@@ -104,8 +104,9 @@ done
 # Input and output one file: refused before anything is read.
 cp small.txt same.fdt
 ln -s same.fdt link.fdt
+ln -s same.fdt link.svg
 for args in "same.fdt -o same.fdt" "same.fdt -o same" "link.fdt -o same" "same.fdt -o link" \
-  "same.fdt --stereonet link.fdt" "-o same"; do
+  "same.fdt --stereonet link.svg" "-o same"; do
   # shellcheck disable=SC2086
   "$convert" $args <same.fdt >/dev/null 2>err.txt
   rc=$?

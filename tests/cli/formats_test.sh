@@ -70,6 +70,25 @@ check "four files: --location" grep -q $'^L2\t\t\t\tValle Scura\t0.000000\t0.000
 check "rgf: the location is the input's name" grep -q $'^L3\t\t\t\tsite3\t' out.rgf
 check "rgf: header" [ "$(head -1 out.rgf)" = "$(printf 'DATA_ID\tDEPTH\tGROUP_CODE\tCOLOR_CODE\tLOCATION\tLOC_X\tLOC_Y\tFORMATION\tDATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\tPALEONORTH\tCOMMENT\t\r')" ]
 
+# A name is written in the output's encoding: with a Latin-1 name ("Ar\xE8ne"), a
+# UTF-8 book's file stays UTF-8 and reads back unchanged; a Windows-1252 book's file
+# gets one byte for the "è" of a Latin-1 or a UTF-8 name.
+latin1=$(printf 'Ar\xe8ne')
+printf '120 30 45 20 N # Z\xc3\xbcrich\n' >"$latin1.txt"
+"$convert" -o out.rgf "$latin1.txt" 2>/dev/null
+check "Latin-1 name, UTF-8 book: the file is UTF-8" iconv -f UTF-8 -t UTF-8 -o /dev/null out.rgf
+check "Latin-1 name, UTF-8 book: read back" \
+  [ "$("$convert" out.rgf | tail -1)" = " 120 30  50 11 N # id L1; Arène; Zürich" ]
+"$convert" -o out.rgf --location "$(printf 'Col \xe8')" "$latin1.txt" 2>/dev/null
+check "Latin-1 --location, UTF-8 book" grep -q $'^L1\t\t\t\tCol è\t' out.rgf
+printf '120 30 45 20 N # Z\xfcrich\n' >"$latin1.txt"
+"$convert" -o out.rgf "$latin1.txt" 2>/dev/null
+check "Latin-1 name, Windows-1252 book" env LC_ALL=C grep -q "$(printf '^L1\t\t\t\tAr\xe8ne\t.*\tZ\xfcrich\t\r$')" out.rgf
+printf '120 30 45 20 N # Z\xfcrich\n' >Arène.txt
+"$convert" -o out.rgf Arène.txt 2>/dev/null
+check "UTF-8 name, Windows-1252 book" env LC_ALL=C grep -q "$(printf '^L1\t\t\t\tAr\xe8ne\t')" out.rgf
+rm -f "$latin1.txt" Arène.txt
+
 # A run that stops, or a signal, writes none of them and leaves the old ones.
 "$generate" 200000 >book.txt
 printf 'old file\r\n' >old

@@ -3,11 +3,11 @@
 #   args      the command-line arguments, one per line (optional)
 #   in        the input given on standard input (or as a file, see args)
 #   out       the expected standard output, byte for byte
-#   err       the expected standard error (optional)
+#   err       the expected standard error, byte for byte (empty when nothing is written)
 #   rc        the expected exit status (optional, default 0)
 #   fdt       the expected content of the file written with -o (optional; the
 #             case's args must write to "$WORK/out" or "$WORK/out.fdt")
-# In args, "$CASE" stands for the case folder and "$WORK" for a scratch folder.
+# In args and err, "$CASE" stands for the case folder and "$WORK" for a scratch folder.
 set -u
 bin=$(realpath "$1")
 here=$(realpath "$2")
@@ -34,8 +34,19 @@ for dir in "$here"/cases/*/; do
   if ! cmp -s "$work/stdout" "$dir/out"; then
     echo "FAIL $name: standard output differs"; diff "$dir/out" "$work/stdout" | head -20; ok=0
   fi
-  if [ -f "$dir/err" ] && ! cmp -s "$work/stderr" "$dir/err"; then
-    echo "FAIL $name: standard error differs"; diff "$dir/err" "$work/stderr" | head -20; ok=0
+  if [ ! -f "$dir/err" ]; then
+    echo "FAIL $name: no err file (standard error would go unchecked)"; ok=0
+  else
+    # The whole texts, trailing line ends included.
+    want=$(cat "$dir/err"; echo .)
+    want=${want%.}
+    want=${want//\$CASE/$dir}
+    want=${want//\$WORK/$work}
+    got=$(cat "$work/stderr"; echo .)
+    got=${got%.}
+    if [ "$got" != "$want" ]; then
+      echo "FAIL $name: standard error differs"; diff <(printf '%s' "$want") "$work/stderr" | head -20; ok=0
+    fi
   fi
   if [ "$rc" != "$want_rc" ]; then
     echo "FAIL $name: exit status $rc, expected $want_rc"; ok=0

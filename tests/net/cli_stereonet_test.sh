@@ -67,18 +67,26 @@ check "missing folder: exit status 2" test "$status" = 2
 check "missing folder: no output" test ! -s "$work/missing.out"
 check "missing folder: message" grep -qF \
   "orvane-convert: cannot write '$work/out/missing/net.svg': No such file or directory" "$work/err"
-"$convert" --stereonet "$work/out/net.txt" "$work/book.txt" >/dev/null 2>"$work/err"
-status=$?
-check "other extension: exit status 2" test "$status" = 2
-check "other extension: message" grep -qF \
-  "orvane-convert: cannot write '$work/out/net.txt': the name must end in .svg or .png" "$work/err"
+# A name of no format is a usage error, as an unknown --to is.
+for name in net.txt net.pdf; do
+  "$convert" --stereonet "$work/out/$name" "$work/book.txt" >"$work/other.out" 2>"$work/err"
+  status=$?
+  check "$name: exit status 64" test "$status" = 64
+  check "$name: no output" test ! -s "$work/other.out"
+  check "$name: message" test "$(cat "$work/err")" = \
+    "orvane-convert: cannot write '$work/out/$name': the name must end in .svg or .png"
+done
 check "nothing left behind" test -z "$(ls -A "$work/out")"
 
 # PNG where the build has Qt's painting; otherwise a clear refusal.
-"$convert" --stereonet "$work/out/net.PNG" "$work/book.txt" >/dev/null 2>"$work/err"
+# Qt's notes, such as the one on a missing XDG_RUNTIME_DIR, stay off standard error.
+env -u XDG_RUNTIME_DIR "$convert" --stereonet "$work/out/net.PNG" "$work/book.txt" >/dev/null \
+  2>"$work/err"
 if [ -f "$work/out/net.PNG" ]; then
   check "PNG signature" test "$(head -c 8 "$work/out/net.PNG" | od -An -tx1 | tr -d ' \n')" \
     = "89504e470d0a1a0a"
+  "$convert" "$work/book.txt" 2>"$work/plain.err" >/dev/null
+  check "PNG: standard error holds the run's messages only" cmp -s "$work/err" "$work/plain.err"
 else
   check "PNG refused by a build without Qt" grep -qF "this build writes no PNG" "$work/err"
 fi

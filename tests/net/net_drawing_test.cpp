@@ -194,6 +194,69 @@ TEST(NetDrawing, NorthIsUpAndArrowsFollowTheHangingWall) {
   }
 }
 
+// Lineations on and near the rim in every direction and every sense, their arrows
+// pointing out of the net and into it: each arrow keeps its direction, stays inside
+// the primitive circle and the drawing, and clear of the "N".
+TEST(NetDrawing, ArrowsAtTheRimStayInsideTheNetAndOffTheNorthLabel) {
+  NetData data;
+  for (int trend = 0; trend < 360; trend += 15) {
+    for (const double plunge : {0.0, 1.0}) {
+      for (const char sense : {'N', 'R', 'D', 'S'}) {
+        NetFault f;
+        f.hasLineation = true;
+        f.trend = trend;
+        f.plunge = plunge;
+        f.sense = sense;
+        const bool dipSlip = sense == 'N' || sense == 'R';
+        f.dipDirection = std::fmod(trend + (dipSlip ? 0 : 90), 360);
+        f.dip = dipSlip ? plunge + 2 : 80;
+        data.faults.push_back(f);
+      }
+    }
+  }
+  for (const NetArea area : {kExportArea, NetArea{0, 0, 300, 240}, NetArea{10, 20, 300, 600}}) {
+    SCOPED_TRACE(area.width);
+    RecordingCanvas canvas;
+    DrawNet(canvas, area, data);
+    const Shape frame = canvas.In("frame", Shape::kCircle).at(0);
+    const NetXY centre = frame.points[0];
+    Shape north;
+    for (const Shape& text : canvas.In("frame", Shape::kText)) {
+      if (text.text == "N") north = text;
+    }
+    ASSERT_EQ(north.text, "N");
+    const double size = north.textStyle.size;
+    const double halfWidth = EstimateTextWidth("N", size, north.textStyle.bold) / 2;
+    const auto onLabel = [&](NetXY p) {
+      return p.x >= north.points[0].x - halfWidth && p.x <= north.points[0].x + halfWidth &&
+             p.y >= north.points[0].y - 0.928 * size && p.y <= north.points[0].y + 0.236 * size;
+    };
+    const auto checkSegment = [&](NetXY a, NetXY b) {
+      for (int k = 0; k <= 100; ++k) {
+        const NetXY p{a.x + (b.x - a.x) * k / 100, a.y + (b.y - a.y) * k / 100};
+        EXPECT_LE(std::hypot(p.x - centre.x, p.y - centre.y), frame.radius + 1e-9);
+        EXPECT_TRUE(p.x >= area.x && p.y >= area.y && p.x <= area.x + area.width &&
+                    p.y <= area.y + area.height);
+        EXPECT_FALSE(onLabel(p)) << p.x << " " << p.y;
+      }
+    };
+    const auto shafts = canvas.In("lineations", Shape::kPolyline);
+    const auto heads = canvas.In("lineations", Shape::kPolygon);
+    ASSERT_EQ(shafts.size(), data.faults.size());
+    ASSERT_EQ(heads.size(), data.faults.size());
+    for (std::size_t i = 0; i < shafts.size(); ++i) {
+      const auto& shaft = shafts[i].points;
+      checkSegment(shaft[0], shaft[1]);
+      const auto& head = heads[i].points;
+      for (std::size_t k = 0; k < head.size(); ++k) checkSegment(head[k], head[(k + 1) % 3]);
+      const NetPoint want = *SlipArrow(data.faults[i]);
+      const double length = std::hypot(shaft[1].x - shaft[0].x, shaft[1].y - shaft[0].y);
+      EXPECT_NEAR((shaft[1].x - shaft[0].x) / length, want.x, 1e-9);
+      EXPECT_NEAR((shaft[1].y - shaft[0].y) / length, -want.y, 1e-9);
+    }
+  }
+}
+
 // Every point of every shape and every circle in `area`.
 void ExpectInside(const RecordingCanvas& canvas, const NetArea& area) {
   const auto inside = [&](NetXY p, double margin) {
