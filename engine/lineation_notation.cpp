@@ -22,7 +22,7 @@ constexpr double kToDeg = 180 / kPi;
 
 constexpr std::size_t kMaxAzimuthPlungeTail = 999;
 
-bool IsStrikeEndLetter(char c) {
+bool IsCompassLetter(char c) {
   return c == 'N' || c == 'S' || c == 'E' || c == 'W';
 }
 
@@ -46,7 +46,7 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
 
   if (first == 'R') {
     // Rake r measured in the plane from the strike end that the last letter names.
-    if (token.size() < 2 || !IsStrikeEndLetter(last)) return false;
+    if (token.size() < 2 || !IsCompassLetter(last)) return false;
     const auto rake = InnerNumber(token);
     if (!rake) return false;
     double theta = 90 - *rake;
@@ -65,7 +65,7 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
 
   if (first == 'P') {
     // Plunge of a line lying in the plane, toward the strike end the last letter names.
-    if (token.size() < 2 || !IsStrikeEndLetter(last)) return false;
+    if (token.size() < 2 || !IsCompassLetter(last)) return false;
     const auto plunge = InnerNumber(token);
     if (!plunge || !IsFoldableDip(*plunge)) return false;
     Plunge = *plunge;
@@ -93,6 +93,10 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
     const char trendLetter = token.size() >= k ? token[k - 1] : '\0';
     const std::string_view remainder = token.size() > k ? token.substr(k) : std::string_view();
     const char endLetter = remainder.empty() ? '\0' : remainder.back();
+    // Both letters are needed: without the end letter ("N30E20") the last digit
+    // would take its place and the plunge would shrink to "2"; without the trend
+    // letter ("N30/20", "N3020N") the angle would be taken east of north.
+    if ((trendLetter != 'E' && trendLetter != 'W') || !IsCompassLetter(endLetter)) return false;
     const std::string_view plungeText =
         remainder.empty() ? remainder : remainder.substr(0, remainder.size() - 1);
     const auto plunge = StrToAngle(plungeText);

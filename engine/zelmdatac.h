@@ -68,8 +68,10 @@ class ZelmDataC {
   // Lineation from one compact token: rake ("R30N"), plunge in the plane ("P20S"),
   // quadrant trend ("N30E20S"), quadrant azimuth ("AN80E", "AS30W25") or slash
   // ("200/30"). R, P and A without plunge use the plane already held. False when the
-  // token is in no notation, does not convert, holds too large an angle or a plunge
-  // that does not fold into [0, 90] ("200/-95"), or has no trend (P beyond the dip).
+  // token is in no notation, lacks one of its letters or has another in its place
+  // ("R30", "N30E20", "N30/20", "N30E20X"), does not convert, holds too large an angle
+  // or a plunge that does not fold into [0, 90] ("200/-95"), or has no trend (P beyond
+  // the dip).
   bool ReadLineationNotation(std::string_view token);
 
  private:

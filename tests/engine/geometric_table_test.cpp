@@ -292,6 +292,52 @@ TEST(GeometricTable, DipsAndPlungesLandInTheRightAngle) {
   }
 }
 
+// A lineation token needs every letter of its notation, each one of the letters the
+// notation allows: the end letter of R and P ("N", "E", "S", "W"), the trend letter
+// ("E", "W") and the end letter of N, the quadrant letters of A. Once a digit or any
+// other character took the place of an N token's letter: "N30E20" was the line 30/2,
+// "N40W03" 40/0.
+TEST(GeometricTable, LineationTokensWithoutTheirLettersAreUnreadable) {
+  const LineRow rows[] = {
+      // Read before as 30/2, 30/2, 30/20, 30/20, 30/20, 30/20, 30/0, 5/1 and 40/0.
+      {"120 40 N30E20 N", kRead, "# error in liniation data [120 40 N30E20 N]"},
+      {"120 40 N30/20 N", kRead, "# error in liniation data [120 40 N30/20 N]"},
+      {"120 40 N30E20X N", kRead, "# error in liniation data [120 40 N30E20X N]"},
+      {"120 40 N30E20s N", kRead, "# error in liniation data [120 40 N30E20s N]"},
+      {"120 40 N30e20S N", kRead, "# error in liniation data [120 40 N30e20S N]"},
+      {"120 40 N30X20S N", kRead, "# error in liniation data [120 40 N30X20S N]"},
+      {"120 40 N3020N N", kRead, "# error in liniation data [120 40 N3020N N]"},
+      {"120 40 N5W10 N", kRead, "# error in liniation data [120 40 N5W10 N]"},
+      {"40 85 N40W03 S", kRead, "# error in liniation data [40 85 N40W03 S]"},
+      // The other notations tested their letters already.
+      {"120 40 R30 N", kRead, "# error in liniation data [120 40 R30 N]"},
+      {"120 40 R30n N", kRead, "# error in liniation data [120 40 R30n N]"},
+      {"120 40 P20x N", kRead, "# error in liniation data [120 40 P20x N]"},
+      {"120 40 AX30E N", kRead, "# error in liniation data [120 40 AX30E N]"},
+      {"120 40 AN3025 N", kRead, "# error in liniation data [120 40 AN3025 N]"},
+      {"120 40 AN30w25 N", kRead, "# error in liniation data [120 40 AN30w25 N]"},
+      // With their letters, as read before.
+      {"120 40 N30E20S N", kRead, " 120 40 210 20 N "},
+      {"120 40 N30E20N N", kRead, " 120 40 30 20 N "},
+      {"120 40 N30E20W N", kRead, " 120 40 210 20 N "},
+      {"120 40 N30E20E N", kRead, " 120 40 30 20 N "},
+      {"120 40 N30W20S N", kRead, " 120 40 150 20 N "},
+      {"120 40 N30W20E N", kRead, " 120 40 150 20 N "},
+      {"120 40 N5W10N N", kRead, " 120 40 355 10 N "},
+      {"40 85 N40W03N S", kRead, " 40 85 320 3 S "},
+      {"120 40 R70N N", kRead, " 120 40 94.6 37.2 N "},
+      {"120 40 P5S N", kRead, " 120 40 204 5 N "},
+      {"120 40 AN10W N", kRead, " 120 40 350 28.3 N "},
+      {"120 40 AS30W25 N", kRead, " 120 40 210 25 N "},
+      {"120 40 AN80E N", kRead, " 120 40 80 32.7 N "},
+  };
+  for (const LineRow& row : rows) {
+    const Converted c = Convert(row.input, row.switches);
+    EXPECT_FALSE(c.stopped) << row.input;
+    EXPECT_EQ(c.line, row.output) << row.input;
+  }
+}
+
 TEST(GeometricTable, UnreadableUntiltingTextStopsTheRunWithOneMessage) {
   for (const char* text : {"abc", "-", "-x", "30-x", "12.5"}) {
     const Converted c = Convert("90 60 90 60 N 90/30", Untilt(text));

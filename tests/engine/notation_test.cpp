@@ -83,9 +83,8 @@ TEST(LineationNotation, AcceptedTokens) {
       {"N5W10N", 0, 0, 355, 10},
       {"N30W20S", 0, 0, 150, 20},
       {"N30E20W", 0, 0, 210, 20},
-      {"N30E20X", 0, 0, 30, 20},
-      {"N30E20", 0, 0, 30, 2},
-      {"N30/20", 0, 0, 30, 2},
+      {"N30E20E", 0, 0, 30, 20},
+      {"N30W20E", 0, 0, 150, 20},
       // Quadrant azimuth, plunge given or the plane's apparent dip.
       {"AN80E", 120, 40, 80, 32.73},
       {"AN30W", 120, 40, 330, 36.01},
@@ -151,6 +150,12 @@ TEST(LineationNotation, RejectedTokens) {
       {"N30E", 40},
       {"N3xE20N", 40},
       {"N30E2y0S", 40},
+      // Without its end or trend letter, or another in its place: once 30/2, 30/2, 30/20
+      // and 30/0.
+      {"N30E20", 40},
+      {"N30/20", 40},
+      {"N30E20X", 40},
+      {"N3020N", 40},
       {"AX30E", 40},
       {"AN30", 40},
       {"ANE", 40},
