@@ -16,6 +16,7 @@
 #include "controls.h"
 #include "file_text.h"
 #include "ini_file.h"
+#include "ini_file_io.h"
 #include "settings_file.h"
 #include "window_memory.h"
 
@@ -149,7 +150,7 @@ QString SettingsFilePath() {
 }
 
 void LoadSettings(TForm1& main, TForm2& options, const QString& path) {
-  const IniFile ini = IniFile::Load(FilePath(path));
+  const IniFile ini = io::LoadIniFile(FilePath(path));
   for (const SettingRow& setting : kStoredSettings) {
     const ControlRef& control = *ControlOf(setting);
     Put(control.find(main, options), control.kind, ReadSetting(ini, setting));
@@ -158,13 +159,13 @@ void LoadSettings(TForm1& main, TForm2& options, const QString& path) {
 }
 
 void SaveSettings(const TForm1& main, const TForm2& options, const QString& path) {
-  IniFile ini = IniFile::Load(FilePath(path));
+  IniFile ini = io::LoadIniFile(FilePath(path));
   for (const SettingRow& setting : kStoredSettings) {
     const ControlRef& control = *ControlOf(setting);
     WriteSetting(ini, setting, Take(control.find(main, options), control.kind));
   }
   WriteWindowMemory(ini, main.CurrentWindowMemory());
-  ini.Save(FilePath(path));
+  io::SaveIniFile(ini, FilePath(path));
 }
 
 }  // namespace orvane::app

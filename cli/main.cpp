@@ -20,6 +20,7 @@
 #include "convert_run.h"
 #include "file_formats.h"
 #include "format_readers.h"
+#include "ini_file_io.h"
 #include "numbers.h"
 #include "orvane_version.h"
 #include "process_setup.h"
@@ -246,7 +247,7 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
 std::optional<int> Options(const CommandLine& cmd, ConversionOptions& options) {
   if (cmd.settings) {
     try {
-      const auto ini = orvane::IniFile::Load(*cmd.settings, orvane::IniFile::IfMissing::Fail);
+      const auto ini = orvane::io::LoadIniFile(*cmd.settings, orvane::io::IfMissing::Fail);
       options = orvane::ToConversionOptions(orvane::ReadStoredSettings(ini));
     } catch (const orvane::IniFileError& e) {
       std::fprintf(stderr, "orvane-convert: %s\n", e.what());

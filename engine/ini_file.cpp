@@ -1,18 +1,10 @@
 #include "ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 
-#include "atomic_file.h"
 #include "numbers.h"
 
 namespace orvane {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,28 +46,6 @@ void CheckName(std::string_view name, std::string_view what, std::string_view fo
                                 std::string(name) + "'");
   }
 }
-
-std::error_code LastError() {
-  return std::error_code(errno, std::generic_category());
-}
-
-[[noreturn]] void Fail(std::string_view verb, const fs::path& path, std::error_code code) {
-  throw IniFileError(FileError::Of(verb, path, code));
-}
-
-[[noreturn]] void FailTooLarge(const fs::path& path) {
-  static_assert(IniFile::kMaxFileBytes == 1 << 20, "the message names the limit");
-  throw IniFileError(FileError::Of("read", path, FileRefusal::TooLarge,
-                                   "larger than 1 MiB, too large for a settings file"));
-}
-
-// Closes the descriptor when a read is abandoned half way.
-struct DescriptorCloser {
-  int fd;
-  ~DescriptorCloser() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 }  // namespace
 
@@ -149,34 +119,6 @@ IniFile IniFile::FromText(std::string_view bytes) {
     ini.lines_.push_back(ParseLine(std::string(text), std::string(end)));
   }
   return ini;
-}
-
-IniFile IniFile::Load(const fs::path& path, IfMissing ifMissing) {
-  // Opened without waiting: a named pipe in the file's place would otherwise hold
-  // the program until something writes to it. Only a regular file is read.
-  DescriptorCloser in{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (in.fd < 0) {
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    if (missing && ifMissing == IfMissing::Empty) return IniFile();
-    Fail("read", path, LastError());
-  }
-  struct stat status {};
-  if (::fstat(in.fd, &status) != 0) Fail("read", path, LastError());
-  if (const std::error_code refusal = RefusalOfFileType(status.st_mode)) {
-    Fail("read", path, refusal);
-  }
-  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) FailTooLarge(path);
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("read", path, LastError());
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > kMaxFileBytes) FailTooLarge(path);  // it grew while it was read
-  }
-  return FromText(bytes);
 }
 
 std::size_t IniFile::FindKey(std::string_view section, std::string_view key) const {
@@ -280,14 +222,6 @@ std::string IniFile::Text() const {
     out += line.end;
   }
   return out;
-}
-
-void IniFile::Save(const fs::path& path) const {
-  try {
-    WriteFileAtomically(path, Text());
-  } catch (const FileError& e) {
-    throw IniFileError(e);
-  }
 }
 
 }  // namespace orvane

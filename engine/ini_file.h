@@ -20,26 +20,17 @@
 //
 // Lines may end in LF or CR LF; a file read with CR LF gets CR LF on the lines
 // added to it.
+//
+// The engine keeps the text only; reading and saving the file is io/ini_file_io.h.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "file_error.h"
-
 namespace orvane {
-
-// A settings file that could not be read or written. what() names the file:
-// "cannot read 'ORV.ini': Permission denied", "cannot write '/opt/x/ORV.ini': ...".
-class IniFileError : public FileError {
- public:
-  using FileError::FileError;
-  explicit IniFileError(const FileError& error) : FileError(error) {}
-};
 
 class IniFile {
  public:
@@ -51,25 +42,11 @@ class IniFile {
   static constexpr std::string_view kNewFileLineEnd = "\n";
 #endif
 
-  // What Load does when the file does not exist.
-  enum class IfMissing { Empty, Fail };
-
   // An empty file: every read gives its default.
   IniFile() = default;
 
   // Takes the bytes of a whole file.
   static IniFile FromText(std::string_view bytes);
-
-  // The largest file Load reads: a settings file is a few hundred bytes.
-  static constexpr std::uint64_t kMaxFileBytes = 1 << 20;
-
-  // Reads the file at `path`. A file that does not exist gives an empty IniFile
-  // (or, with IfMissing::Fail, an IniFileError). An existing file that cannot be
-  // read throws IniFileError, and so, at once and without reading it, does anything
-  // but a regular file ("cannot read 'ORV.ini': a named pipe, not a regular file",
-  // "...: Is a directory") and a file larger than kMaxFileBytes ("cannot read
-  // 'ORV.ini': larger than 1 MiB, too large for a settings file").
-  static IniFile Load(const std::filesystem::path& path, IfMissing ifMissing = IfMissing::Empty);
 
   // The value of the key, trimmed and with one pair of enclosing quotes dropped;
   // `fallback` when the section or key is missing. A key present with an empty
@@ -101,14 +78,8 @@ class IniFile {
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" or "0"
 
-  // The bytes Save writes.
+  // The bytes of the whole file, as saved.
   std::string Text() const;
-
-  // Writes Text() to `path` without ever leaving it half written: the bytes go
-  // to a new file in the same folder, which then replaces `path` (through a
-  // symbolic link, its target). An existing file keeps its permissions. On
-  // failure `path` is left as it was and IniFileError is thrown.
-  void Save(const std::filesystem::path& path) const;
 
  private:
   enum class Kind { Other, Section, Key };

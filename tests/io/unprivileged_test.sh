@@ -2,7 +2,7 @@
 # The settings file's tests on permissions need a user that permissions bind: root
 # reads unreadable files and writes into read-only folders, so under root (as in
 # CI) they run again as the unprivileged user "nobody". Each must run, not skip.
-#   unprivileged_test.sh ENGINE_TESTS
+#   unprivileged_test.sh IO_TESTS
 set -u
 tests=$(realpath "$1")
 filter='IniFileOnDisk.*'
@@ -18,10 +18,10 @@ if [ "$(id -u)" = 0 ]; then
   fi
   # A copy that the user can run wherever the build tree lies (/root is closed to it).
   chmod 755 "$work"
-  cp "$tests" "$work/engine_tests"
-  chmod 755 "$work/engine_tests"
+  cp "$tests" "$work/io_tests"
+  chmod 755 "$work/io_tests"
   run=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups
-    "$work/engine_tests")
+    "$work/io_tests")
 fi
 (cd / && TMPDIR=/tmp "${run[@]}" --gtest_filter="$filter") >"$work/log" 2>&1
 rc=$?
