@@ -1,5 +1,7 @@
 #include "convert_files.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -65,9 +67,12 @@ std::string StopMessage(const std::string& inputName, const ReaderStopped& stop)
 }
 
 // Writes the lines of the input as a run would read them.
-void ShowInput(ByteSource& input, const TranslatedInput* translated, ByteSink& out) {
+void ShowInput(ByteSource& input, bool translated, ByteSink& out) {
   if (translated) {
-    out.Write(translated->text);
+    std::string bytes(1 << 16, '\0');
+    while (const std::size_t n = input.Read(bytes.data(), bytes.size())) {
+      out.Write(std::string_view(bytes).substr(0, n));
+    }
   } else {
     LineReader reader(input, kMaxLineBytes);
     InputLine line;
@@ -77,6 +82,11 @@ void ShowInput(ByteSource& input, const TranslatedInput* translated, ByteSink& o
     }
   }
   out.Flush();
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -156,10 +166,11 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     return kExitFailed;
   }
 
-  // The input's format, and its translation when it is not a field book.
+  // The input's format, and its translation when it is not a field book: a regular
+  // file of a format read in pieces is translated piece by piece, any other input
+  // read whole first.
   std::optional<PrefixedSource> peeked;
-  std::optional<MemorySource> translatedSource;
-  std::optional<TranslatedInput> translated;
+  std::optional<Translation> translated;
   try {
     const InputFormat* format = job.from.empty() ? nullptr : FindInputFormat(job.from);
     if (!format && job.input == "-") format = FindInputFormat("text");
@@ -169,7 +180,13 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       input = &peeked.emplace(std::move(start), *input);
     }
     if (format->read) {
-      translated = TranslateInput(*format, ReadAll(*input), ReaderOptionsOf(job, *format));
+      const ReaderOptions options = ReaderOptionsOf(job, *format);
+      if (format->pieces && job.input != "-" && IsRegularFile(opened.Descriptor())) {
+        translated = TranslateFileInPieces(*format, opened.Descriptor(), job.input, options);
+      } else {
+        translated = TranslateInput(*format, ReadAll(*input), options);
+      }
+      input = translated->source.get();
     }
     if (job.showInput) {
       // Lines above a spreadsheet's header row were read as titles: where it was found
@@ -178,13 +195,11 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
         Tell(streams.err,
              job.input + ": header row on line " + std::to_string(translated->headerLine));
       }
-      ShowInput(*input, translated ? &*translated : nullptr, streams.out);
+      ShowInput(*input, translated.has_value(), streams.out);
       return kExitConverted;
     }
-    if (translated) {
-      if (translated->records == 0) Tell(streams.err, "no fault records in " + job.input);
-      input = &translatedSource.emplace(std::move(translated->text));
-    }
+    if (translated && translated->records == 0)
+      Tell(streams.err, "no fault records in " + job.input);
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;
@@ -195,7 +210,7 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
 
   RunSettings settings;
   settings.options = job.options;
-  if (translated) settings.sourceLines = &translated->sourceLines;
+  if (translated) settings.sourceLines = &translated->source->SourceLines();
   settings.inputName = job.input;
   settings.location = job.location ? *job.location : DefaultLocation(job.input);
   settings.collectNet = netFile.has_value();
