@@ -11,7 +11,7 @@ constexpr std::array<InputFormat, 5> kInputFormats = {{
     {"csv", "*.csv", "Spreadsheet with a header row", &ReadCsvTable, &CsvPieceReader},
     {"strabospot", "*.json", "StraboSpot project", &ReadStraboSpotProject},
     {"fpl", "*.fpl *.cor", "TectonicsFP fault file", &ReadTectonicsFpFile, &TectonicsFpPieceReader},
-    {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile},
+    {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile, &Sg2psPieceReader},
 }};
 
 // The extension of a file name in lower case, with its dot: "Site.CSV" -> ".csv".

@@ -106,6 +106,7 @@ std::unique_ptr<PieceReader> TectonicsFpPieceReader(const ReaderOptions& options
 // SG2PS data file (.rgf): stops when the file has no header row with DATATYPE,
 // DIP_DIR and DIP.
 TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options);
+std::unique_ptr<PieceReader> Sg2psPieceReader(const ReaderOptions& options);
 
 // The ".set" file beside an SG2PS data file: "data/site.rgf" -> "data/site.set".
 std::string RgfSettingsFileName(std::string_view rgfPath);

@@ -76,6 +76,12 @@ TEST(PieceReaders, PiecesOfEverySizeGiveTheWholeBook) {
       {"fpl", "4 10 20 30 10\n5  100 20 110 15 rest\n;c\n\n"},
       {"fpl", "\n\n;only comments"},
       {"fpl", ""},
+      {"rgf",
+       "\nDATA_ID\tLOCATION\tFORMATION\tDATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\tCOMMENT\n"
+       "1\tRIDGE\tmarl\tSTRIAE\t61\t61\t80\tE\tNORMAL\tfirst\n"
+       "2\t\t\t\t210\t65\t215\t60\t+\t\n\n"
+       "3\t\t\tBEDDING\t90\t10\n4\t\t\t1x\t1\t2\n5\t\t\t\t100\t20\t110\t15\tDEXTRAL"},
+      {"rgf", "DATA_ID\tDIP_DIR\tDIP\n1\t2\t3\n"},  // no DATATYPE
   };
   for (const auto& r : rows) {
     const InputFormat& format = *FindInputFormat(r.format);
@@ -94,10 +100,16 @@ TEST(PieceReaders, PiecesOfEverySizeGiveTheWholeBook) {
 }
 
 TEST(PieceReaders, LinesComeBeforeTheTextEnds) {
-  for (const char* name : {"csv", "fpl"}) {
-    const bool csv = std::string(name) == "csv";
-    std::string text = csv ? "dd,dip,trend,plunge,sense\n" : "";
-    for (int i = 0; i < 1000; ++i) text += csv ? "120,30,45,20,N\n" : "1,120,30,45,20\n";
+  for (const char* name : {"csv", "fpl", "rgf"}) {
+    const std::string format = name;
+    std::string text = format == "csv"   ? "dd,dip,trend,plunge,sense\n"
+                       : format == "rgf" ? "DATATYPE\tDIP_DIR\tDIP\tSENSE\n"
+                                         : "";
+    for (int i = 0; i < 1000; ++i) {
+      text += format == "csv"   ? "120,30,45,20,N\n"
+              : format == "rgf" ? "STRIAE\t120\t30\tNORMAL\n"
+                                : "1,120,30,45,20\n";
+    }
     const auto reader = FindInputFormat(name)->pieces({});
     TranslatedBook book;
     std::size_t most = 0;
