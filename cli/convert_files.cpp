@@ -67,11 +67,12 @@ std::string StopMessage(const std::string& inputName, const ReaderStopped& stop)
 }
 
 // Writes the lines of the input as a run would read them.
-void ShowInput(ByteSource& input, bool translated, ByteSink& out) {
+void ShowInput(ByteSource& input, TranslatedSource* translated, ByteSink& out) {
   if (translated) {
     std::string bytes(1 << 16, '\0');
-    while (const std::size_t n = input.Read(bytes.data(), bytes.size())) {
+    while (const std::size_t n = translated->Read(bytes.data(), bytes.size())) {
       out.Write(std::string_view(bytes).substr(0, n));
+      translated->SourceLines().clear();  // no run takes them
     }
   } else {
     LineReader reader(input, kMaxLineBytes);
@@ -195,7 +196,7 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
         Tell(streams.err,
              job.input + ": header row on line " + std::to_string(translated->headerLine));
       }
-      ShowInput(*input, translated.has_value(), streams.out);
+      ShowInput(*input, translated ? translated->source.get() : nullptr, streams.out);
       return kExitConverted;
     }
     if (translated && translated->records == 0)
