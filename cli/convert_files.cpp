@@ -1,5 +1,7 @@
 #include "convert_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -68,9 +70,13 @@ std::string StopMessage(const std::string& inputName, const ReaderStopped& stop)
 }
 
 // Writes the lines of the input as a run would read them.
-void ShowInput(ByteSource& input, const TranslatedInput* translated, ByteSink& out) {
+void ShowInput(ByteSource& input, TranslatedSource* translated, ByteSink& out) {
   if (translated) {
-    out.Write(translated->text);
+    std::string bytes(1 << 16, '\0');
+    while (const std::size_t n = translated->Read(bytes.data(), bytes.size())) {
+      out.Write(std::string_view(bytes).substr(0, n));
+      translated->SourceLines().clear();  // no run takes them
+    }
   } else {
     LineReader reader(input, kMaxLineBytes);
     InputLine line;
@@ -90,6 +96,11 @@ bool StartsAsUtf8(std::string_view start, std::size_t limit) {
     if (IsValidUtf8(start.substr(0, start.size() - cut))) return true;
   }
   return false;
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -169,10 +180,11 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     return kExitFailed;
   }
 
-  // The input's format, and its translation when it is not a field book.
+  // The input's format, and its translation when it is not a field book: a regular
+  // file of a format read in pieces is translated piece by piece, any other input
+  // read whole first.
   std::optional<PrefixedSource> peeked;
-  std::optional<MemorySource> translatedSource;
-  std::optional<TranslatedInput> translated;
+  std::optional<Translation> translated;
   // A translation is UTF-8; a field book's bytes go through as they are, in the
   // encoding its start shows.
   TextEncoding rowsEncoding = TextEncoding::Utf8;
@@ -187,7 +199,13 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       input = &peeked.emplace(std::move(start), *input);
     }
     if (format->read) {
-      translated = TranslateInput(*format, ReadAll(*input), ReaderOptionsOf(job, *format));
+      const ReaderOptions options = ReaderOptionsOf(job, *format);
+      if (format->pieces && job.input != "-" && IsRegularFile(opened.Descriptor())) {
+        translated = TranslateFileInPieces(*format, opened.Descriptor(), job.input, options);
+      } else {
+        translated = TranslateInput(*format, ReadAll(*input), options);
+      }
+      input = translated->source.get();
     }
     if (job.showInput) {
       // Lines above a spreadsheet's header row were read as titles: where it was found
@@ -196,13 +214,11 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
         Tell(streams.err,
              job.input + ": header row on line " + std::to_string(translated->headerLine));
       }
-      ShowInput(*input, translated ? &*translated : nullptr, streams.out);
+      ShowInput(*input, translated ? translated->source.get() : nullptr, streams.out);
       return kExitConverted;
     }
-    if (translated) {
-      if (translated->records == 0) Tell(streams.err, "no fault records in " + job.input);
-      input = &translatedSource.emplace(std::move(translated->text));
-    }
+    if (translated && translated->records == 0)
+      Tell(streams.err, "no fault records in " + job.input);
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;
@@ -213,7 +229,7 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
 
   RunSettings settings;
   settings.options = job.options;
-  if (translated) settings.sourceLines = &translated->sourceLines;
+  if (translated) settings.sourceLines = &translated->source->SourceLines();
   settings.inputName = job.input;
   // A name's bytes are text as a file's are (UTF-8 where valid, else Windows-1252:
   // "Ar\xE8ne" is "Arène"), written in the encoding of the rows around it.

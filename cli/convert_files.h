@@ -60,7 +60,10 @@ struct StandardStreams {
 //   stops: no file is then created or changed. The input file is read as a stream: a
 //   regular file or a named pipe, never a device or a folder ("cannot read
 //   '/dev/zero': a device, not a regular file"); an SG2PS file's ".set" beside it
-//   must be a regular file when it exists;
+//   must be a regular file when it exists. A spreadsheet, a TectonicsFP or an SG2PS file
+//   that is a regular file is translated piece by piece as the run reads it, after a first
+//   reading for its encoding and for where its reader stops; any other format, and
+//   every format from standard input or a named pipe, is translated whole first;
 // - kExitFailed too when a reader stops ("site.csv:4: column ..."), with nothing written;
 // - with showInput, kExitConverted after writing the field-book lines to standard
 //   output (translated from the input's format; the lines as they are for text),

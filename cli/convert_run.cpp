@@ -32,8 +32,10 @@ void Tell(ByteSink& diagnostics, std::string_view text) {
   }
 }
 
-// Fills a block with the next lines of the input; false when there were none.
-bool ReadBlock(LineReader& reader, long firstLineNumber, LineBlock& block, bool& more) {
+// Fills a block with the next lines of the input, and with their source lines from
+// `sourceLines` when there are any; false when there were no lines.
+bool ReadBlock(LineReader& reader, std::deque<long>* sourceLines, long firstLineNumber,
+               LineBlock& block, bool& more) {
   block.firstLineNumber = firstLineNumber;
   InputLine line;
   while (block.LineCount() < kBlockLines && block.input.size() < kBlockBytes &&
@@ -41,6 +43,11 @@ bool ReadBlock(LineReader& reader, long firstLineNumber, LineBlock& block, bool&
     if (line.overlong) block.overlong.push_back(block.LineCount());
     block.input.append(line.text);
     block.inputEnds.push_back(block.input.size());
+    if (sourceLines) {
+      const long own = firstLineNumber + static_cast<long>(block.LineCount()) - 1;
+      block.sourceLines.push_back(sourceLines->empty() ? own : sourceLines->front());
+      if (!sourceLines->empty()) sourceLines->pop_front();
+    }
   }
   return block.LineCount() > 0;
 }
@@ -64,7 +71,6 @@ RunResult ConvertRun(const RunSettings& settings, ByteSource& input,
   block.writeOptions.location = settings.location;
   block.collectNet = settings.collectNet;
   block.lineLimit = settings.lineLimit;
-  block.sourceLines = settings.sourceLines;
 
   RunResult result;
   LineReader reader(input, settings.lineLimit);
@@ -86,7 +92,7 @@ RunResult ConvertRun(const RunSettings& settings, ByteSource& input,
     while (!stopped && (more || !inFlight.empty())) {
       if (more && inFlight.size() < window) {
         auto next = std::make_shared<LineBlock>();
-        if (ReadBlock(reader, result.lines + 1, *next, more)) {
+        if (ReadBlock(reader, settings.sourceLines, result.lines + 1, *next, more)) {
           result.lines += static_cast<long>(next->LineCount());
           inFlight.push_back(workers.Submit([&block, next] {
             ConvertBlock(block, *next);

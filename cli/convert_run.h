@@ -2,6 +2,7 @@
 // pool of worker threads, with its diagnostics and the faults of its stereonet.
 #pragma once
 
+#include <deque>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@ struct RunSettings {
   unsigned threads = 1;     // worker threads (at least one)
   std::size_t lineLimit = kMaxLineBytes;
   // For input translated from another format: the source line of each input line,
-  // for the diagnostics and the formats' line numbers.
-  const std::vector<long>* sourceLines = nullptr;
+  // for the diagnostics and the formats' line numbers. The run takes them from the
+  // front as it reads the lines (TranslatedSource::SourceLines); a line without one
+  // keeps its own number.
+  std::deque<long>* sourceLines = nullptr;
 };
 
 // The faults a stereonet draws, and the count of every other line: together they

@@ -1,9 +1,14 @@
 #include "format_input.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "fault_file.h"
+#include "file_error.h"
 
 namespace orvane::cli {
 
@@ -48,27 +53,130 @@ std::string ReadAll(ByteSource& source) {
   }
 }
 
-TranslatedInput TranslateInput(const InputFormat& format, std::string bytes,
-                               const ReaderOptions& options) {
+std::size_t TranslatedSource::Read(char* buffer, std::size_t size) {
+  while (at_ == bytes_.size()) {
+    bytes_.clear();
+    at_ = 0;
+    // A few lines at a time, each let go as its bytes are made.
+    constexpr std::size_t kBytes = 1 << 16;
+    for (; next_ < book_.lines.size() && bytes_.size() < kBytes; ++next_) {
+      bytes_ += book_.lines[next_];
+      bytes_ += '\n';
+      std::string().swap(book_.lines[next_]);
+      sourceLines_.push_back(book_.sourceLines[next_]);
+    }
+    if (!bytes_.empty()) break;
+    book_.lines.clear();
+    book_.sourceLines.clear();
+    next_ = 0;
+    if (!more_ || !more_(book_)) {
+      more_ = nullptr;
+      return 0;
+    }
+  }
+  const std::size_t n = std::min(size, bytes_.size() - at_);
+  std::memcpy(buffer, bytes_.data() + at_, n);
+  at_ += n;
+  return n;
+}
+
+Translation TranslateInput(const InputFormat& format, std::string bytes,
+                           const ReaderOptions& options) {
   // Each form of the file is let go as soon as the next is made: the bytes, the
   // decoded text, the translated lines.
   DecodedText decoded = DecodeFileText(bytes);
   std::string().swap(bytes);
-  TranslatedBook book = format.read(decoded.text, options);
+  auto book = std::make_shared<TranslatedBook>(format.read(decoded.text, options));
   std::string().swap(decoded.text);
-  TranslatedInput input;
-  std::size_t size = 0;
-  for (const auto& line : book.lines) size += line.size() + 1;
-  input.text.reserve(size);
-  for (auto& line : book.lines) {
-    input.text += line;
-    input.text += '\n';
-    std::string().swap(line);
+  Translation translation;
+  translation.records = book->records;
+  translation.headerLine = book->headerLine;
+  translation.source = std::make_unique<TranslatedSource>([book](TranslatedBook& lines) {
+    if (book->lines.empty()) return false;
+    std::swap(lines, *book);
+    book->lines.clear();
+    return true;
+  });
+  return translation;
+}
+
+namespace {
+
+constexpr std::size_t kPieceBytes = 1 << 16;
+
+void Rewind(int fd, const std::string& name) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    throw FileError::Of("read", name, std::error_code(errno, std::generic_category()));
   }
-  input.sourceLines = std::move(book.sourceLines);
-  input.records = book.records;
-  input.headerLine = book.headerLine;
-  return input;
+}
+
+// One reading of a file through its format's piece reader.
+class PieceReading {
+ public:
+  PieceReading(const InputFormat& format, int fd, const std::string& name, TextEncoding encoding,
+               const ReaderOptions& options)
+      : file_(fd, name), decoder_(encoding), reader_(format.pieces(options)) {}
+
+  // The next piece's lines into `book`; false at the end.
+  bool More(TranslatedBook& book) {
+    if (done_) return false;
+    bytes_.resize(kPieceBytes);
+    bytes_.resize(file_.Read(bytes_.data(), bytes_.size()));
+    text_.clear();
+    decoder_.Decode(bytes_, text_);
+    done_ = bytes_.empty();
+    reader_->Read(text_, done_, book);
+    return true;
+  }
+
+ private:
+  DescriptorSource file_;
+  TextDecoder decoder_;
+  std::unique_ptr<PieceReader> reader_;
+  std::string bytes_;
+  std::string text_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+Translation TranslateFileInPieces(const InputFormat& format, int fd, const std::string& name,
+                                  const ReaderOptions& options) {
+  Rewind(fd, name);
+  EncodingScan scan;
+  {
+    DescriptorSource file(fd, name);
+    std::string bytes(kPieceBytes, '\0');
+    while (const std::size_t n = file.Read(bytes.data(), bytes.size())) {
+      scan.Add(std::string_view(bytes).substr(0, n));
+    }
+  }
+  const TextEncoding encoding = scan.Encoding();
+
+  Rewind(fd, name);
+  Translation translation;
+  {
+    PieceReading reading(format, fd, name, encoding, options);
+    TranslatedBook book;
+    while (reading.More(book)) {
+      book.lines.clear();
+      book.sourceLines.clear();
+    }
+    translation.records = book.records;
+    translation.headerLine = book.headerLine;
+  }
+
+  Rewind(fd, name);
+  auto reading = std::make_shared<PieceReading>(format, fd, name, encoding, options);
+  translation.source = std::make_unique<TranslatedSource>([reading, name](TranslatedBook& book) {
+    try {
+      return reading->More(book);
+    } catch (const ReaderStopped&) {
+      throw FileError::Of("read", name, std::make_error_code(std::errc::io_error),
+                          "it changed while it was read");
+    }
+  });
+  return translation;
 }
 
 }  // namespace orvane::cli

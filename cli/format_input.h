@@ -1,7 +1,10 @@
 // Inputs in other programs' formats (spreadsheets, StraboSpot, TectonicsFP, SG2PS):
-// read whole, translated into field-book lines, and handed to the run as its input.
+// translated into field-book lines, which the run reads as its input.
 #pragma once
 
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,17 +44,46 @@ std::string ReadStart(ByteSource& source, std::size_t limit);
 // Everything a source has. Throws FileError.
 std::string ReadAll(ByteSource& source);
 
-// The translated lines as the run reads them, and the source line of each.
-struct TranslatedInput {
-  std::string text;  // the lines, each ended by "\n"
-  std::vector<long> sourceLines;
+// Translated lines read as the bytes of a field book, each line ended by "\n", made
+// as they are read: the lines held are those of the last piece of the source.
+class TranslatedSource : public ByteSource {
+ public:
+  // `more` adds the next lines of the source to the book it is given (perhaps none);
+  // false once there are none. It throws what reading and translating throw.
+  explicit TranslatedSource(std::function<bool(TranslatedBook&)> more) : more_(std::move(more)) {}
+  std::size_t Read(char* buffer, std::size_t size) override;
+  // The source line of each line whose bytes have been read, in order, until the run
+  // takes it (RunSettings::sourceLines).
+  std::deque<long>& SourceLines() { return sourceLines_; }
+
+ private:
+  std::function<bool(TranslatedBook&)> more_;
+  TranslatedBook book_;
+  std::size_t next_ = 0;  // the first line of book_ not yet in bytes_
+  std::string bytes_;
+  std::size_t at_ = 0;
+  std::deque<long> sourceLines_;
+};
+
+// What the reader told of the whole input before the run reads it.
+struct Translation {
+  std::unique_ptr<TranslatedSource> source;
   long records = 0;
   long headerLine = 0;  // TranslatedBook::headerLine
 };
 
 // Decodes a file's bytes (UTF-8 or Windows-1252) and translates them with `format`'s
 // reader. Throws ReaderStopped.
-TranslatedInput TranslateInput(const InputFormat& format, std::string bytes,
-                               const ReaderOptions& options);
+Translation TranslateInput(const InputFormat& format, std::string bytes,
+                           const ReaderOptions& options);
+
+// The same for a regular file of a format read in pieces (InputFormat::pieces), read
+// from its start three times, so that memory does not grow with its size: for its
+// encoding (EncodingScan), for what the reader tells of the whole (a stop, the
+// records, the header row), and for the lines as the returned source is read.
+// Throws ReaderStopped and FileError; the source throws FileError, also when the
+// file no longer reads as it did.
+Translation TranslateFileInPieces(const InputFormat& format, int fd, const std::string& name,
+                                  const ReaderOptions& options);
 
 }  // namespace orvane::cli

@@ -18,18 +18,15 @@ std::string_view LineBlock::InputLine(std::size_t i) const {
 
 namespace {
 
-// The line of the source file that input line `lineNumber` comes from.
-long SourceLine(const BlockSettings& settings, long lineNumber) {
-  const auto* source = settings.sourceLines;
-  if (source && lineNumber >= 1 && static_cast<std::size_t>(lineNumber) <= source->size()) {
-    return (*source)[static_cast<std::size_t>(lineNumber) - 1];
-  }
-  return lineNumber;
+// The line of the source file that input line `lineNumber` of `block` comes from.
+long SourceLine(const LineBlock& block, long lineNumber) {
+  const auto i = static_cast<std::size_t>(lineNumber - block.firstLineNumber);
+  return i < block.sourceLines.size() ? block.sourceLines[i] : lineNumber;
 }
 
-void Diagnose(const BlockSettings& settings, long lineNumber, std::string_view message,
-              std::string& out) {
-  lineNumber = SourceLine(settings, lineNumber);
+void Diagnose(const BlockSettings& settings, const LineBlock& block, long lineNumber,
+              std::string_view message, std::string& out) {
+  lineNumber = SourceLine(block, lineNumber);
   char number[24];
   const auto end = std::to_chars(number, number + sizeof number, lineNumber).ptr;
   out.append(settings.inputName);
@@ -45,7 +42,7 @@ void Diagnose(const BlockSettings& settings, long lineNumber, std::string_view m
 void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
   long lineNumber = block.firstLineNumber;
   BatchRun run(settings.options, [&](const std::string& text) {
-    Diagnose(settings, lineNumber, text, block.diagnostics);
+    Diagnose(settings, block, lineNumber, text, block.diagnostics);
   });
   const auto& formats = settings.formats;
   block.written.assign(formats.size(), std::string());
@@ -73,17 +70,18 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
       }
     } catch (const RunStopped& stop) {
       target.resize(lineStart);
-      if (!stop.AlreadyShown()) Diagnose(settings, lineNumber, stop.what(), block.diagnostics);
+      if (!stop.AlreadyShown())
+        Diagnose(settings, block, lineNumber, stop.what(), block.diagnostics);
       block.stopped = true;
       return;
     }
     const std::string_view line = std::string_view(target).substr(lineStart);
     if (result.outcome == LineOutcome::Error) {
-      Diagnose(settings, lineNumber, result.message, block.diagnostics);
+      Diagnose(settings, block, lineNumber, result.message, block.diagnostics);
       ++block.errorLines;
     } else if (result.misfit) {
       warning.assign("warning: ").append(MisfitText(*result.misfit));
-      Diagnose(settings, lineNumber, warning, block.diagnostics);
+      Diagnose(settings, block, lineNumber, warning, block.diagnostics);
     }
     if (settings.collectNet) {
       const auto fault =
@@ -108,7 +106,7 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
         out += line;
         out += '\n';
       } else {
-        formats[k]->AppendLine(line, SourceLine(settings, lineNumber), settings.writeOptions, out);
+        formats[k]->AppendLine(line, SourceLine(block, lineNumber), settings.writeOptions, out);
       }
     }
   }

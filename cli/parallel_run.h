@@ -23,9 +23,6 @@ struct BlockSettings {
   WriteOptions writeOptions;  // what the formats are told
   bool collectNet = false;    // read each written data line back as a fault
   std::size_t lineLimit = 0;  // the limit that cut the lines marked overlong
-  // For input translated from another format: the source line of each input line,
-  // which diagnostics and the formats' line numbers give instead of the line's own.
-  const std::vector<long>* sourceLines = nullptr;
 };
 
 // Consecutive input lines and, once converted, what the run writes for them.
@@ -34,6 +31,10 @@ struct LineBlock {
   std::string input;         // the lines' bytes, back to back
   std::vector<std::size_t> inputEnds;
   std::vector<std::size_t> overlong;  // indexes of lines cut at the line limit, ascending
+  // For input translated from another format: the source line of each line, which
+  // diagnostics and the formats' line numbers give instead of the line's own. Empty
+  // otherwise.
+  std::vector<long> sourceLines;
 
   // For each output, what its format writes for the lines, up to a stop.
   std::vector<std::string> written;

@@ -1,5 +1,7 @@
 #include "fault_file.h"
 
+#include <algorithm>
+
 #include "text.h"
 
 namespace orvane {
@@ -28,15 +30,31 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Appends `text` with CR LF and lone CR turned into LF.
-void AppendWithLfBreaks(std::string& out, std::string_view text) {
+// Appends `text` with CR LF and lone CR turned into LF; `skipLf` carries a CR at the
+// end of one text over to the next.
+void AppendWithLfBreaks(std::string& out, std::string_view text, bool& skipLf) {
+  if (skipLf && !text.empty()) {
+    if (text.front() == '\n') text.remove_prefix(1);
+    skipLf = false;
+  }
   for (std::size_t cr; (cr = text.find('\r')) != std::string_view::npos;) {
     out.append(text.substr(0, cr));
     out += '\n';
-    const bool crlf = cr + 1 < text.size() && text[cr + 1] == '\n';
-    text.remove_prefix(cr + (crlf ? 2 : 1));
+    if (cr + 1 == text.size()) {
+      skipLf = true;
+      return;
+    }
+    text.remove_prefix(cr + (text[cr + 1] == '\n' ? 2 : 1));
   }
   out.append(text);
+}
+
+// The length of the UTF-8 sequence a lead byte begins, 1 for any other byte.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
 }
 
 char Cp1252Byte(char32_t c) {
@@ -63,26 +81,62 @@ void AppendEncoded(std::string& out, std::string_view utf8, TextEncoding encodin
 }  // namespace
 
 DecodedText DecodeFileText(std::string_view bytes) {
+  EncodingScan scan;
+  scan.Add(bytes);
   DecodedText result;
+  result.encoding = scan.Encoding();
   result.text.reserve(bytes.size());
-  if (IsValidUtf8(bytes)) {
-    result.encoding = TextEncoding::Utf8;
-    if (bytes.starts_with(kUtf8ByteOrderMark)) {
-      bytes.remove_prefix(kUtf8ByteOrderMark.size());
-      result.encoding = TextEncoding::Utf8WithByteOrderMark;
-    }
-    AppendWithLfBreaks(result.text, bytes);
-    return result;
+  TextDecoder(result.encoding).Decode(bytes, result.text);
+  return result;
+}
+
+void EncodingScan::Add(std::string_view piece) {
+  if (start_.size() < kUtf8ByteOrderMark.size()) {
+    start_.append(piece.substr(0, kUtf8ByteOrderMark.size() - start_.size()));
   }
-  result.encoding = TextEncoding::Windows1252;
+  if (!valid_) return;
+  // A character cut at the end waits for the next piece; a cut between characters
+  // leaves the validity of the whole that of its parts.
+  std::string joined;
+  if (!carry_.empty()) {
+    joined = carry_;
+    joined.append(piece);
+    piece = joined;
+  }
+  std::size_t cut = piece.size();
+  for (std::size_t k = piece.size(); k-- > 0 && piece.size() - k <= 3;) {
+    const auto byte = static_cast<unsigned char>(piece[k]);
+    if ((byte & 0xC0) != 0x80) {
+      if (k + SequenceLength(byte) > piece.size()) cut = k;
+      break;
+    }
+  }
+  valid_ = IsValidUtf8(piece.substr(0, cut));
+  carry_ = std::string(piece.substr(cut));
+}
+
+TextEncoding EncodingScan::Encoding() const {
+  if (!valid_ || !carry_.empty()) return TextEncoding::Windows1252;
+  return start_ == kUtf8ByteOrderMark ? TextEncoding::Utf8WithByteOrderMark : TextEncoding::Utf8;
+}
+
+void TextDecoder::Decode(std::string_view piece, std::string& out) {
+  if (encoding_ != TextEncoding::Windows1252) {
+    if (encoding_ == TextEncoding::Utf8WithByteOrderMark && markLeft_ > 0) {
+      const std::size_t n = std::min(markLeft_, piece.size());
+      piece.remove_prefix(n);
+      markLeft_ -= n;
+    }
+    AppendWithLfBreaks(out, piece, skipLf_);
+    return;
+  }
   std::string utf8;
-  utf8.reserve(bytes.size() + bytes.size() / 8);
-  for (const char ch : bytes) {
+  utf8.reserve(piece.size() + piece.size() / 8);
+  for (const char ch : piece) {
     const auto b = static_cast<unsigned char>(ch);
     AppendUtf8(utf8, b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t{b});
   }
-  AppendWithLfBreaks(result.text, utf8);
-  return result;
+  AppendWithLfBreaks(out, utf8, skipLf_);
 }
 
 std::string EncodeText(std::string_view utf8, TextEncoding encoding) {

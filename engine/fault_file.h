@@ -55,6 +55,34 @@ struct DecodedText {
 // EncodeText gives a Windows-1252 file back byte for byte, line ends aside.
 DecodedText DecodeFileText(std::string_view bytes);
 
+// DecodeFileText for a file read in pieces, which are all that is held: the encoding
+// is found in a first reading of the whole file (EncodingScan), and each piece is
+// decoded in a second (TextDecoder). Pieces may end anywhere, even inside a character
+// or between CR and LF.
+class EncodingScan {
+ public:
+  void Add(std::string_view piece);
+  // The encoding of all the pieces added, as DecodeFileText decides it.
+  TextEncoding Encoding() const;
+
+ private:
+  std::string start_;  // the first bytes, up to a byte order mark's length
+  std::string carry_;  // a character cut at the end of the last piece
+  bool valid_ = true;
+};
+
+class TextDecoder {
+ public:
+  explicit TextDecoder(TextEncoding encoding) : encoding_(encoding) {}
+  // Appends the text of the next piece to `out`.
+  void Decode(std::string_view piece, std::string& out);
+
+ private:
+  TextEncoding encoding_;
+  std::size_t markLeft_ = kUtf8ByteOrderMark.size();  // of a byte order mark still to drop
+  bool skipLf_ = false;  // the last piece ended in CR: an LF right after it belongs to it
+};
+
 // UTF-8 text in `encoding`. Both UTF-8 encodings give the text unchanged; the byte
 // order mark belongs to the start of a file and is written by FaultFileBytes. For
 // Windows-1252 each character becomes its byte, and each character that Windows-1252

@@ -4,7 +4,10 @@
 // ends; a reader either stops with a message or gives one line per source line or
 // record, each without a line end and with its source line; and no record is lost:
 // once the lines are run, the records the reader counted are the converted and the
-// error lines, and every other line is copied as a comment or blank line.
+// error lines, and every other line is copied as a comment or blank line. The bytes
+// decoded in pieces, and the text read in pieces by the readers that take it so,
+// give the same.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -103,6 +106,54 @@ void CheckDecoding(std::string_view bytes, const DecodedText& decoded) {
   }
 }
 
+// The bytes decoded in pieces give the text decoded whole.
+void CheckDecodingInPieces(std::string_view bytes, const DecodedText& decoded) {
+  const std::size_t size = 1 + bytes.size() % 7;
+  EncodingScan scan;
+  for (std::size_t at = 0; at < bytes.size(); at += size) scan.Add(bytes.substr(at, size));
+  if (scan.Encoding() != decoded.encoding) Fail("the encoding differs when read in pieces");
+  TextDecoder decoder(decoded.encoding);
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size(); at += size)
+    decoder.Decode(bytes.substr(at, size), text);
+  if (text != decoded.text) Fail("the text differs when decoded in pieces");
+}
+
+// A reader read in pieces stops as the whole text's reader does, or gives its book.
+void CheckReadingInPieces(FormatReader read, std::string_view text, const ReaderOptions& options,
+                          const TranslatedBook* whole, const ReaderStopped* wholeStop) {
+  const InputFormat* format = nullptr;
+  for (const InputFormat& f : InputFormats()) {
+    if (f.read == read) format = &f;
+  }
+  if (!format || !format->pieces) return;
+  const std::size_t size = 1 + text.size() % 13;
+  const auto reader = format->pieces(options);
+  TranslatedBook pieces;
+  TranslatedBook book;
+  try {
+    for (std::size_t at = 0; at <= text.size(); at += size) {
+      reader->Read(text.substr(std::min(at, text.size()), size), at + size > text.size(), book);
+      pieces.lines.insert(pieces.lines.end(), book.lines.begin(), book.lines.end());
+      pieces.sourceLines.insert(pieces.sourceLines.end(), book.sourceLines.begin(),
+                                book.sourceLines.end());
+      book.lines.clear();
+      book.sourceLines.clear();
+    }
+  } catch (const ReaderStopped& stop) {
+    if (!wholeStop || std::string_view(stop.what()) != wholeStop->what() ||
+        stop.Line() != wholeStop->Line()) {
+      Fail("a reader in pieces stops where the whole does not", stop.what());
+    }
+    return;
+  }
+  if (wholeStop) Fail("a reader in pieces does not stop where the whole does", wholeStop->what());
+  if (pieces.lines != whole->lines || pieces.sourceLines != whole->sourceLines ||
+      book.records != whole->records || book.headerLine != whole->headerLine) {
+    Fail("a reader in pieces gives another book");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -128,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const DecodedText decoded = DecodeFileText(bytes);
   CheckDecoding(bytes, decoded);
+  CheckDecodingInPieces(bytes, decoded);
 
   TranslatedBook book;
   try {
@@ -135,8 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ReaderStopped& stop) {
     if (std::string_view(stop.what()).empty()) Fail("a reader stops without a message");
     if (stop.Line() < 0) Fail("a reader stops at a negative line");
+    CheckReadingInPieces(read, decoded.text, options, nullptr, &stop);
     return 0;
   }
+  CheckReadingInPieces(read, decoded.text, options, &book, nullptr);
   if (book.sourceLines.size() != book.lines.size()) Fail("a line without its source line");
   long sourceLines = 1;
   for (const char c : decoded.text) sourceLines += c == '\n';

@@ -4,6 +4,7 @@
 // comments and blank lines; below it every row is a record, whatever it begins with.
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,10 +42,20 @@ struct Record {
 
 class RecordReader {
  public:
-  RecordReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+  RecordReader(std::string_view text, char delimiter, long line = 1)
+      : text_(text), delimiter_(delimiter), line_(line) {}
 
   bool AtEnd() const { return pos_ >= text_.size(); }
   long Line() const { return line_; }
+  std::size_t Pos() const { return pos_; }
+  // The current line ends within the text.
+  bool LineEnded() const { return text_.find('\n', pos_) != std::string_view::npos; }
+  // The last record reached the end of the text: more text could have continued it.
+  bool ReachedEnd() const { return reachedEnd_; }
+  void Rewind(std::size_t pos, long line) {
+    pos_ = pos;
+    line_ = line;
+  }
   // The rest of the current line, for lines that are not records (comments, blanks).
   std::string_view PeekLine() const {
     const std::size_t end = text_.find('\n', pos_);
@@ -70,6 +81,7 @@ class RecordReader {
           if (p >= text_.size()) {  // never closed: take the first line alone
             record.fields.clear();
             record.malformed = true;
+            reachedEnd_ = true;
             SkipLine();
             record.text = text_.substr(start, pos_ - start);
             if (record.text.ends_with('\n')) record.text.remove_suffix(1);
@@ -100,6 +112,7 @@ class RecordReader {
       break;
     }
     record.text = text_.substr(start, p - start);
+    reachedEnd_ = p >= text_.size();
     pos_ = p < text_.size() ? p + 1 : p;  // past the line break
     line_ += lines;
     return record;
@@ -110,6 +123,7 @@ class RecordReader {
   char delimiter_;
   std::size_t pos_ = 0;
   long line_ = 1;
+  bool reachedEnd_ = false;
 };
 
 // A column name without case, blanks, "_" and "-": "Dip Direction" -> "dipdirection".
@@ -486,66 +500,167 @@ bool IsUtf16Text(std::string_view firstBytes) {
   return firstBytes.size() >= 2 && ((firstBytes[0] == '\0') != (firstBytes[1] == '\0'));
 }
 
-TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options) {
-  if (IsUtf16Text(text)) {
-    throw ReaderStopped(
-        "the file is UTF-16 text, which is not read: save it as UTF-8 (in a spreadsheet, "
-        "as \"CSV UTF-8\")",
-        0);
-  }
-  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  // Decoded text breaks its lines at LF alone (DecodeFileText), where the header
-  // search and the records count them alike.
-  const long headerLine = CsvHeaderLine(text);
-  std::optional<char> delimiter;
-  if (headerLine > 0) {
-    std::string_view rest = text;
-    for (long i = 1; i < headerLine; ++i) NextLine(rest);
-    delimiter = HeaderDelimiter(NextLine(rest));
-  }
-  if (!delimiter) {
-    throw ReaderStopped("no header row naming the columns in the first " +
-                            std::to_string(kCsvHeaderSearchLines) +
-                            " lines: a spreadsheet needs one, such as "
-                            "\"dip_direction,dip,trend,plunge,sense\"",
-                        0);
-  }
-  TranslatedBook book;
-  book.headerLine = headerLine;
-  RecordReader lines(text, ',');
-  // Lines above the header: comments and blank lines as they are, title rows as
-  // comments.
-  while (lines.Line() < headerLine) {
-    const std::string_view line = lines.PeekLine();
-    if (IsCommentOrBlank(line)) {
-      book.Add(Trim(line).empty() ? std::string() : std::string(line), lines.Line(), false);
-    } else {
-      book.Add(CommentLine(line), lines.Line(), false);
-    }
-    lines.SkipLine();
-  }
-  // Read again with the delimiter, from the header on.
-  RecordReader reader(text, *delimiter);
-  for (long i = 1; i < headerLine; ++i) reader.SkipLine();
-  const Record header = reader.Next();
-  CheckNamesAreUnique(header.fields, headerLine);
-  const Columns columns = FindColumns(header.fields);
-  book.Add(CommentLine(header.text), header.line, false);
+namespace {
 
-  TableReader table(columns, header.fields, *delimiter, options);
-  while (!reader.AtEnd()) {
-    if (Trim(reader.PeekLine()).empty()) {  // a blank line stays blank
-      book.Add(std::string(), reader.Line(), false);
-      reader.SkipLine();
-      continue;
+class CsvReader final : public PieceReader {
+ public:
+  explicit CsvReader(const ReaderOptions& options) : options_(options) {}
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  void Read(std::string_view piece, bool last, TranslatedBook& book) override {
+    std::string_view text = piece;
+    const bool held = !pending_.empty();
+    if (held) {
+      pending_.append(piece);
+      text = pending_;
     }
-    const Record record = reader.Next();
-    if (record.malformed) StopAtUnclosedQuote(record);
-    bool empty = true;
-    for (const auto& field : record.fields) empty = empty && Trim(std::string_view(field)).empty();
-    book.Add(empty ? std::string() : table.Translate(record), record.line, !empty);
+    // Text cut short waits until what is held has doubled, so that a long record is
+    // not read again for every piece.
+    if (!last && text.size() < waitFor_) {
+      Keep(text, held);
+      return;
+    }
+    waitFor_ = 2 * text.size();
+    if (!head_ && !ReadHead(text, last, book)) {
+      Keep(text, held);
+      return;
+    }
+    RecordReader reader(text, delimiter_, line_);
+    if (!header_ && !ReadHeader(reader, last, book)) {
+      waitFor_ = 2 * text.size();
+      Keep(text, held);
+      return;
+    }
+    while (!reader.AtEnd()) {
+      if (!last && !reader.LineEnded()) break;
+      if (Trim(reader.PeekLine()).empty()) {  // a blank line stays blank
+        book.Add(std::string(), reader.Line(), false);
+        reader.SkipLine();
+        continue;
+      }
+      const std::size_t at = reader.Pos();
+      const long line = reader.Line();
+      const Record record = reader.Next();
+      if (!last && reader.ReachedEnd()) {
+        reader.Rewind(at, line);
+        break;
+      }
+      if (record.malformed) StopAtUnclosedQuote(record);
+      bool empty = true;
+      for (const auto& field : record.fields) {
+        empty = empty && Trim(std::string_view(field)).empty();
+      }
+      book.Add(empty ? std::string() : table_->Translate(record), record.line, !empty);
+    }
+    line_ = reader.Line();
+    text.remove_prefix(reader.Pos());
+    waitFor_ = 2 * text.size();
+    Keep(text, held);
   }
+
+ private:
+  // Holds `text`, the end of what was read: of the held text when `held`, else of
+  // the piece.
+  void Keep(std::string_view text, bool held) {
+    if (held) {
+      pending_.erase(0, pending_.size() - text.size());
+    } else {
+      pending_.assign(text);
+    }
+  }
+
+  // The lines above the header row, once the first lines have come; false while
+  // they have not. Leaves `text` at the header row.
+  bool ReadHead(std::string_view& text, bool last, TranslatedBook& book) {
+    long ended = 0;
+    for (std::size_t at = 0;
+         ended <= kCsvHeaderSearchLines && (at = text.find('\n', at)) != std::string_view::npos;
+         ++at) {
+      ++ended;
+    }
+    if (!last && ended <= kCsvHeaderSearchLines) return false;
+    if (IsUtf16Text(text)) {
+      throw ReaderStopped(
+          "the file is UTF-16 text, which is not read: save it as UTF-8 (in a spreadsheet, "
+          "as \"CSV UTF-8\")",
+          0);
+    }
+    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    // Decoded text breaks its lines at LF alone (DecodeFileText), where the header
+    // search and the records count them alike.
+    const long headerLine = CsvHeaderLine(text);
+    std::optional<char> delimiter;
+    if (headerLine > 0) {
+      std::string_view rest = text;
+      for (long i = 1; i < headerLine; ++i) NextLine(rest);
+      delimiter = HeaderDelimiter(NextLine(rest));
+    }
+    if (!delimiter) {
+      throw ReaderStopped("no header row naming the columns in the first " +
+                              std::to_string(kCsvHeaderSearchLines) +
+                              " lines: a spreadsheet needs one, such as "
+                              "\"dip_direction,dip,trend,plunge,sense\"",
+                          0);
+    }
+    delimiter_ = *delimiter;
+    book.headerLine = headerLine;
+    // Lines above the header: comments and blank lines as they are, title rows as
+    // comments.
+    RecordReader lines(text, ',');
+    while (lines.Line() < headerLine) {
+      const std::string_view line = lines.PeekLine();
+      if (IsCommentOrBlank(line)) {
+        book.Add(Trim(line).empty() ? std::string() : std::string(line), lines.Line(), false);
+      } else {
+        book.Add(CommentLine(line), lines.Line(), false);
+      }
+      lines.SkipLine();
+    }
+    text.remove_prefix(lines.Pos());
+    line_ = headerLine;
+    head_ = true;
+    return true;
+  }
+
+  // The header row, read with the delimiter; false while it has not ended.
+  bool ReadHeader(RecordReader& reader, bool last, TranslatedBook& book) {
+    const Record header = reader.Next();
+    if (!last && reader.ReachedEnd()) {
+      reader.Rewind(0, line_);
+      return false;
+    }
+    CheckNamesAreUnique(header.fields, header.line);
+    names_ = header.fields;
+    columns_ = FindColumns(names_);
+    table_.emplace(columns_, names_, delimiter_, options_);
+    book.Add(CommentLine(header.text), header.line, false);
+    header_ = true;
+    return true;
+  }
+
+  ReaderOptions options_;
+  std::string pending_;      // text of records not yet ended
+  std::size_t waitFor_ = 0;  // the size of text to wait for before reading again
+  long line_ = 1;            // the line the pending text begins on
+  char delimiter_ = ',';
+  bool head_ = false;    // the lines above the header row are read
+  bool header_ = false;  // and the header row
+  std::vector<std::string> names_;
+  Columns columns_;
+  std::optional<TableReader> table_;  // made of the header row
+};
+
+}  // namespace
+
+TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options) {
+  TranslatedBook book;
+  CsvReader(options).Read(text, true, book);
   return book;
+}
+
+std::unique_ptr<PieceReader> CsvPieceReader(const ReaderOptions& options) {
+  return std::make_unique<CsvReader>(options);
 }
 
 }  // namespace orvane

@@ -8,10 +8,10 @@ namespace {
 
 constexpr std::array<InputFormat, 5> kInputFormats = {{
     {"text", "*.txt", "Field book", nullptr},
-    {"csv", "*.csv", "Spreadsheet with a header row", &ReadCsvTable},
+    {"csv", "*.csv", "Spreadsheet with a header row", &ReadCsvTable, &CsvPieceReader},
     {"strabospot", "*.json", "StraboSpot project", &ReadStraboSpotProject},
-    {"fpl", "*.fpl *.cor", "TectonicsFP fault file", &ReadTectonicsFpFile},
-    {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile},
+    {"fpl", "*.fpl *.cor", "TectonicsFP fault file", &ReadTectonicsFpFile, &TectonicsFpPieceReader},
+    {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile, &Sg2psPieceReader},
 }};
 
 // The extension of a file name in lower case, with its dot: "Site.CSV" -> ".csv".

@@ -13,6 +13,7 @@
 // comment. Readers work on decoded UTF-8 text (DecodeFileText).
 #pragma once
 
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,21 @@ class ReaderStopped : public std::runtime_error {
   bool needsSenseCodes_;
 };
 
+// A reader fed the decoded text in pieces, for files too large to hold: it adds each
+// line to `book` as soon as the text that makes it has come, and holds no more of the
+// text than the record it has not finished. The caller may take the lines out of
+// book.lines and book.sourceLines between pieces; records and headerLine go on
+// counting. Fed the whole text as one last piece it gives the format's reader's book.
+class PieceReader {
+ public:
+  virtual ~PieceReader() = default;
+  // The next piece of the text; pieces end anywhere, the last (which may be empty)
+  // is marked. Throws ReaderStopped as the format's reader does, at the piece that
+  // brings the text it stops at.
+  virtual void Read(std::string_view piece, bool last, TranslatedBook& book) = 0;
+};
+using PieceReaderMaker = std::unique_ptr<PieceReader> (*)(const ReaderOptions& options);
+
 // The readers, each in a file of its own. Each throws ReaderStopped as stated.
 //
 // CSV: the header row is the first line that names a plane or a lineation among the
@@ -78,14 +94,19 @@ class ReaderStopped : public std::runtime_error {
 // - on a sense column that mixes letters and numbers ("N" above, "2" below);
 // - on numeric senses whose convention is unknown (no APSG column names and no
 //   senseCodes).
+// A CSV record is held whole until it ends, however many lines its quotes span; the
+// header row is looked for once the first kCsvHeaderSearchLines lines have come.
 TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options);
+std::unique_ptr<PieceReader> CsvPieceReader(const ReaderOptions& options);
 // StraboSpot project export: stops when the text is not JSON or has no "spotsDb".
 TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions& options);
 // TectonicsFP fault file (.fpl, .cor): never stops.
 TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& options);
+std::unique_ptr<PieceReader> TectonicsFpPieceReader(const ReaderOptions& options);
 // SG2PS data file (.rgf): stops when the file has no header row with DATATYPE,
 // DIP_DIR and DIP.
 TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options);
+std::unique_ptr<PieceReader> Sg2psPieceReader(const ReaderOptions& options);
 
 // The ".set" file beside an SG2PS data file: "data/site.rgf" -> "data/site.set".
 std::string RgfSettingsFileName(std::string_view rgfPath);
@@ -113,10 +134,11 @@ using FormatReader = TranslatedBook (*)(std::string_view text, const ReaderOptio
 
 // A format that is read. "text" is the engine's own field book, read without a reader.
 struct InputFormat {
-  std::string_view name;        // as --from takes it: "csv"
-  std::string_view extensions;  // as a file dialog's filter lists them: "*.fpl *.cor"
-  std::string_view title;       // "TectonicsFP fault file"
-  FormatReader read = nullptr;  // nullptr for "text"
+  std::string_view name;              // as --from takes it: "csv"
+  std::string_view extensions;        // as a file dialog's filter lists them: "*.fpl *.cor"
+  std::string_view title;             // "TectonicsFP fault file"
+  FormatReader read = nullptr;        // nullptr for "text"
+  PieceReaderMaker pieces = nullptr;  // for the formats read in pieces
 };
 
 // Every format read, "text" first.

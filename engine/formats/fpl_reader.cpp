@@ -1,5 +1,6 @@
 // TectonicsFP fault files: SENSE,DIPDIR,DIP,AZIMUTH,PLUNGE[,comment], one fault a line.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,21 +21,12 @@ std::string_view SkipBlanks(std::string_view line) {
   return start == std::string_view::npos ? std::string_view() : line.substr(start);
 }
 
-// The separator of the data: the first comma, semicolon, tab or blank of the first
-// line that is no ";" comment, after the line's leading blanks.
-char FindSeparator(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    if (!Trim(line).empty() && line.front() != ';') {
-      const std::string_view data = SkipBlanks(line);
-      const std::size_t at = data.find_first_of(",;\t ");
-      return at == std::string_view::npos ? ',' : data[at];
-    }
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return ',';
+// The separator of the data: the first comma, semicolon, tab or blank of `line`
+// (the file's first line that is no ";" comment), after the line's leading blanks.
+char SeparatorOf(std::string_view line) {
+  const std::string_view data = SkipBlanks(line);
+  const std::size_t at = data.find_first_of(",;\t ");
+  return at == std::string_view::npos ? ',' : data[at];
 }
 
 // The first five fields and whatever follows the fifth separator. With blanks as
@@ -57,31 +49,50 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator,
   return fields;
 }
 
-}  // namespace
+class FplReader final : public PieceReader {
+ public:
+  explicit FplReader(const ReaderOptions& options) : options_(options) {}
 
-TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& options) {
-  TranslatedBook book;
-  const char separator = FindSeparator(text);
-  long number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
+  void Read(std::string_view piece, bool last, TranslatedBook& book) override {
+    if (!last && piece.find('\n') == std::string_view::npos) {  // a line goes on
+      pending_.append(piece);
+      return;
+    }
+    std::string_view text = piece;
+    if (!pending_.empty()) {
+      pending_.append(piece);
+      text = pending_;
+    }
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;) {
+      ReadLine(text.substr(0, end), book);
+      text.remove_prefix(end + 1);
+    }
+    if (last && !text.empty()) {
+      ReadLine(text, book);
+      text = {};
+    }
+    std::string rest(text);
+    pending_.swap(rest);
+  }
+
+ private:
+  void ReadLine(std::string_view line, TranslatedBook& book) {
+    ++number_;
     if (Trim(line).empty()) {
-      book.Add("", number, false);
-      continue;
+      book.Add("", number_, false);
+      return;
     }
     if (line.front() == ';') {
-      book.Add(CommentLine(Trim(line.substr(1))), number, false);
-      continue;
+      book.Add(CommentLine(Trim(line.substr(1))), number_, false);
+      return;
     }
-    if (SkipBlanks(line).front() == separator) {
-      book.Add(CommentLine(Trim(line)), number, false);
-      continue;
+    if (separator_ == 0) separator_ = SeparatorOf(line);
+    if (SkipBlanks(line).front() == separator_) {
+      book.Add(CommentLine(Trim(line)), number_, false);
+      return;
     }
     std::string_view rest;
-    const auto fields = SplitFields(line, separator, rest);
+    const auto fields = SplitFields(line, separator_, rest);
     const auto field = [&fields](std::size_t i) {
       return i < fields.size() ? StrToFloat(fields[i]) : std::nullopt;
     };
@@ -112,9 +123,25 @@ TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& o
       }
     }
     AppendCommentPart(comment, rest);
-    book.Add(out.Text(options, comment, line), number, true);
+    book.Add(out.Text(options_, comment, line), number_, true);
   }
+
+  ReaderOptions options_;
+  std::string pending_;  // a line not yet ended
+  char separator_ = 0;   // 0 until the first line that is no ";" comment
+  long number_ = 0;
+};
+
+}  // namespace
+
+TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& options) {
+  TranslatedBook book;
+  FplReader(options).Read(text, true, book);
   return book;
+}
+
+std::unique_ptr<PieceReader> TectonicsFpPieceReader(const ReaderOptions& options) {
+  return std::make_unique<FplReader>(options);
 }
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 // SG2PS data files: a tab-separated table under a row of column names; rows of
 // DATATYPE STRIAE are faults.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,53 +79,53 @@ bool RgfSettingsSayRightHandRule(std::string_view setText) {
   return false;
 }
 
-TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options) {
-  TranslatedBook book;
-  long number = 0;
-  std::vector<std::string_view> names;
-  int type = kNone, dipDir = kNone, dip = kNone, lineDir = kNone, lineDip = kNone;
-  int sense = kNone, id = kNone, location = kNone, note = kNone;
-  std::vector<int> filled;  // columns whose blank cells repeat the row above
-  std::vector<std::string> above;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (Trim(line).empty()) {
-      book.Add("", number, false);
-      continue;
+namespace {
+
+class RgfReader final : public PieceReader {
+ public:
+  explicit RgfReader(const ReaderOptions& options) : options_(options) {}
+
+  void Read(std::string_view piece, bool last, TranslatedBook& book) override {
+    if (!last && piece.find('\n') == std::string_view::npos) {  // a line goes on
+      pending_.append(piece);
+      return;
     }
-    if (names.empty()) {
-      names = SplitTabs(line);
-      type = Column(names, "DATATYPE");
-      dipDir = Column(names, "DIP_DIR");
-      dip = Column(names, "DIP");
-      if (type == kNone || dipDir == kNone || dip == kNone) {
-        throw ReaderStopped(
-            "no header row with the columns DATATYPE, DIP_DIR and DIP, separated by tabs", number);
-      }
-      lineDir = Column(names, "L_DIP_DIR");
-      lineDip = Column(names, "L_DIP");
-      sense = Column(names, "SENSE");
-      id = Column(names, "DATA_ID");
-      location = Column(names, "LOCATION");
-      note = Column(names, "COMMENT");
-      for (const std::string_view n : {"LOCATION", "LOC_X", "LOC_Y", "FORMATION", "DATATYPE"}) {
-        if (const int c = Column(names, n); c != kNone) filled.push_back(c);
-      }
-      above.assign(names.size(), std::string());
-      book.Add(CommentLine(line), number, false);
-      continue;
+    std::string_view text = piece;
+    if (!pending_.empty()) {
+      pending_.append(piece);
+      text = pending_;
+    }
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;) {
+      ReadLine(text.substr(0, end), book);
+      text.remove_prefix(end + 1);
+    }
+    if (last && !text.empty()) {
+      ReadLine(text, book);
+      text = {};
+    }
+    std::string rest(text);
+    pending_.swap(rest);
+  }
+
+ private:
+  void ReadLine(std::string_view line, TranslatedBook& book) {
+    ++number_;
+    if (Trim(line).empty()) {
+      book.Add("", number_, false);
+      return;
+    }
+    if (columns_ == 0) {
+      ReadHeader(line, book);
+      return;
     }
 
     std::vector<std::string> cells;
     for (const std::string_view cell : SplitTabs(line)) cells.emplace_back(cell);
-    if (cells.size() < names.size()) cells.resize(names.size());
-    for (const int c : filled) {
+    if (cells.size() < columns_) cells.resize(columns_);
+    for (const int c : filled_) {
       auto& cell = cells[static_cast<std::size_t>(c)];
-      if (cell.empty()) cell = above[static_cast<std::size_t>(c)];
-      above[static_cast<std::size_t>(c)] = cell;
+      if (cell.empty()) cell = above_[static_cast<std::size_t>(c)];
+      above_[static_cast<std::size_t>(c)] = cell;
     }
     const auto cell = [&cells](int c) -> std::string_view {
       return c == kNone ? std::string_view() : std::string_view(cells[static_cast<std::size_t>(c)]);
@@ -132,28 +133,28 @@ TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options
     // Rows of other data types (BEDDING, ...) are kept as comments. A row without a
     // data type that is a word cannot be read: its cells are not where the header
     // says (an extra tab moves them), so it becomes an error line.
-    const std::string dataType = Upper(cell(type));
+    const std::string dataType = Upper(cell(type_));
     BookLine out;
     if (!IsWord(dataType)) {
       out.PlaneUnreadable();
       out.LineationUnreadable();
       out.SenseUnreadable();
-      book.Add(out.Text(options, {}, line), number, true);
-      continue;
+      book.Add(out.Text(options_, {}, line), number_, true);
+      return;
     }
     if (dataType != "STRIAE") {
-      book.Add(CommentLine(dataType + ": " + std::string(line)), number, false);
-      continue;
+      book.Add(CommentLine(dataType + ": " + std::string(line)), number_, false);
+      return;
     }
 
-    std::optional<double> dd = StrToFloat(cell(dipDir));
-    const auto planeDip = StrToFloat(cell(dip));
-    if (dd && options.rightHandRuleStrikes) dd = WrapDegrees(*dd + 90);
+    std::optional<double> dd = StrToFloat(cell(dipDir_));
+    const auto planeDip = StrToFloat(cell(dip_));
+    if (dd && options_.rightHandRuleStrikes) dd = WrapDegrees(*dd + 90);
     if (dd && planeDip) out.Plane(*dd, *planeDip);
 
-    const auto l1 = StrToFloat(cell(lineDir));
-    const auto l2 = StrToFloat(cell(lineDip));
-    const auto letter = CompassAzimuth(cell(lineDip));
+    const auto l1 = StrToFloat(cell(lineDir_));
+    const auto l2 = StrToFloat(cell(lineDip_));
+    const auto letter = CompassAzimuth(cell(lineDip_));
     if (letter && l1 && *l1 >= 0 && *l1 <= 90 && dd && planeDip) {
       // A pitch, down the dip from the strike end on the letter's side: the
       // right-hand-rule end unless the letter lies more than 90 degrees from it.
@@ -165,19 +166,63 @@ TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options
       out.Lineation(*l1, *l2);
     }
 
-    const char letterOfSense = SenseOfSg2psWord(cell(sense));
+    const char letterOfSense = SenseOfSg2psWord(cell(sense_));
     if (letterOfSense == '?') {
       out.SenseUnreadable();
     } else {
       out.Sense(letterOfSense);
     }
     std::string comment;
-    if (!cell(id).empty()) AppendCommentPart(comment, "id " + std::string(cell(id)));
-    if (!cell(location).empty()) AppendCommentPart(comment, std::string(cell(location)));
-    AppendCommentPart(comment, cell(note));
-    book.Add(out.Text(options, comment, line), number, true);
+    if (!cell(id_).empty()) AppendCommentPart(comment, "id " + std::string(cell(id_)));
+    if (!cell(location_).empty()) AppendCommentPart(comment, std::string(cell(location_)));
+    AppendCommentPart(comment, cell(note_));
+    book.Add(out.Text(options_, comment, line), number_, true);
   }
+
+  // The first line that is not blank names the columns.
+  void ReadHeader(std::string_view line, TranslatedBook& book) {
+    const std::vector<std::string_view> names = SplitTabs(line);
+    type_ = Column(names, "DATATYPE");
+    dipDir_ = Column(names, "DIP_DIR");
+    dip_ = Column(names, "DIP");
+    if (type_ == kNone || dipDir_ == kNone || dip_ == kNone) {
+      throw ReaderStopped(
+          "no header row with the columns DATATYPE, DIP_DIR and DIP, separated by tabs", number_);
+    }
+    lineDir_ = Column(names, "L_DIP_DIR");
+    lineDip_ = Column(names, "L_DIP");
+    sense_ = Column(names, "SENSE");
+    id_ = Column(names, "DATA_ID");
+    location_ = Column(names, "LOCATION");
+    note_ = Column(names, "COMMENT");
+    for (const std::string_view n : {"LOCATION", "LOC_X", "LOC_Y", "FORMATION", "DATATYPE"}) {
+      if (const int c = Column(names, n); c != kNone) filled_.push_back(c);
+    }
+    columns_ = names.size();
+    above_.assign(columns_, std::string());
+    book.Add(CommentLine(line), number_, false);
+  }
+
+  ReaderOptions options_;
+  std::string pending_;  // a line not yet ended
+  long number_ = 0;
+  std::size_t columns_ = 0;  // of the header row; 0 until it is read
+  int type_ = kNone, dipDir_ = kNone, dip_ = kNone, lineDir_ = kNone, lineDip_ = kNone;
+  int sense_ = kNone, id_ = kNone, location_ = kNone, note_ = kNone;
+  std::vector<int> filled_;  // columns whose blank cells repeat the row above
+  std::vector<std::string> above_;
+};
+
+}  // namespace
+
+TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options) {
+  TranslatedBook book;
+  RgfReader(options).Read(text, true, book);
   return book;
+}
+
+std::unique_ptr<PieceReader> Sg2psPieceReader(const ReaderOptions& options) {
+  return std::make_unique<RgfReader>(options);
 }
 
 }  // namespace orvane

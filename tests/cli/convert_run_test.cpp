@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -323,7 +324,7 @@ TEST(ConvertRun, LineationOffItsPlaneIsAWarning) {
 }
 
 TEST(ConvertRun, WarningOfTranslatedInputNamesItsSourceLine) {
-  const std::vector<long> sourceLines = {2, 4, 7};
+  std::deque<long> sourceLines = {2, 4, 7};
   RunSettings s = Settings(2);
   s.sourceLines = &sourceLines;
   const Outcome o = Convert("120 30 45 20 N\n90 60 120 10 N\n35 50 N\n", s);

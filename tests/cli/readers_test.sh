@@ -61,6 +61,11 @@ check csv-no-sense 1 "\
 check csv-from-stdin 1 "$("$bin" site.csv 2>/dev/null)" "\
 -:6: error in liniation data
 -:7: error in character data" -- sh -c "\"$bin\" --from csv - < site.csv"
+# Read whole from a pipe as in pieces from the file.
+check fpl-from-pipe 1 "$("$bin" site.fpl 2>/dev/null)" "$("$bin" site.fpl 2>&1 >/dev/null | sed 's/^site.fpl:/-:/')" \
+  -- sh -c "cat site.fpl | \"$bin\" --from fpl -"
+check rgf-from-named-pipe 0 "$("$bin" --location site site.rgf 2>/dev/null)" "$("$bin" --location site site.rgf 2>&1 >/dev/null | sed 's/^site.rgf:/fifo.rgf:/')" \
+  -- sh -c "cp site.set fifo.set && mkfifo fifo.rgf && { cat site.rgf >fifo.rgf & \"$bin\" --location site --from rgf fifo.rgf; }"
 check csv-as-text 1 "$(head -1 site.csv)
 # error in surface data [Station;Dip Direction;Dip;Trend;Plunge;Sense;Notes]" "-:2: error in surface data" \
   -- sh -c "head -2 site.csv | \"$bin\" --no-projection"

@@ -54,6 +54,47 @@ TEST(FaultFile, DecodingFindsTheEncodingAndUnifiesLineBreaks) {
     const DecodedText decoded = DecodeFileText(r.bytes);
     EXPECT_EQ(decoded.text, r.text) << r.bytes;
     EXPECT_EQ(decoded.encoding, r.encoding) << r.bytes;
+    // Read in pieces of every size, cut inside characters, marks and CR LF.
+    for (std::size_t size = 1; size <= r.bytes.size(); ++size) {
+      EncodingScan scan;
+      for (std::size_t at = 0; at < r.bytes.size(); at += size) {
+        scan.Add(std::string_view(r.bytes).substr(at, size));
+      }
+      EXPECT_EQ(scan.Encoding(), r.encoding) << r.bytes << " in pieces of " << size;
+      TextDecoder decoder(scan.Encoding());
+      std::string text;
+      for (std::size_t at = 0; at < r.bytes.size(); at += size) {
+        decoder.Decode(std::string_view(r.bytes).substr(at, size), text);
+      }
+      EXPECT_EQ(text, r.text) << r.bytes << " in pieces of " << size;
+    }
+  }
+}
+
+TEST(FaultFile, EncodingScanInPiecesFindsWhatTheWholeFinds) {
+  // UTF-8 of every length cut at every byte, and sequences that only the next piece
+  // shows to be broken.
+  const std::string texts[] = {
+      "a\xC3\xA9"
+      "b\xE2\x82\xAC c\xF0\x9F\x98\x80"
+      "d\r\n",
+      "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+      "ab\xE2\x82x",           // cut short by an ASCII byte
+      "\xC3\xA9\xA9",          // a continuation too many
+      "\xED\xA0\x80",          // a surrogate
+      "\xE2\x82\xAC\xE2\x82",  // cut short at the end
+  };
+  for (const std::string& text : texts) {
+    const TextEncoding whole = DecodeFileText(text).encoding;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      for (std::size_t cut2 = cut; cut2 <= text.size(); ++cut2) {
+        EncodingScan scan;
+        scan.Add(text.substr(0, cut));
+        scan.Add(text.substr(cut, cut2 - cut));
+        scan.Add(text.substr(cut2));
+        EXPECT_EQ(scan.Encoding(), whole) << text << " cut at " << cut << " and " << cut2;
+      }
+    }
   }
 }
 

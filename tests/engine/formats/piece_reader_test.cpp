@@ -1,0 +1,132 @@
+// Readers fed in pieces give the book of the whole text, line for line, whatever the
+// pieces, and hand lines on before the text has ended.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "format_readers.h"
+
+namespace orvane {
+namespace {
+
+struct Outcome {
+  TranslatedBook book;
+  std::optional<std::string> stop;  // "LINE: MESSAGE"
+};
+
+template <typename Read>
+Outcome Capture(Read read) {
+  Outcome o;
+  try {
+    read(o.book);
+  } catch (const ReaderStopped& stop) {
+    o.stop = std::to_string(stop.Line()) + ": " + stop.what();
+  }
+  return o;
+}
+
+// The text fed in pieces of `size` bytes, the lines taken out after each piece.
+Outcome InPieces(const InputFormat& format, const std::string& text, std::size_t size,
+                 const ReaderOptions& options) {
+  return Capture([&](TranslatedBook& whole) {
+    const auto reader = format.pieces(options);
+    TranslatedBook book;
+    for (std::size_t at = 0; at < text.size(); at += size) {
+      reader->Read(std::string_view(text).substr(at, size), false, book);
+      whole.lines.insert(whole.lines.end(), book.lines.begin(), book.lines.end());
+      whole.sourceLines.insert(whole.sourceLines.end(), book.sourceLines.begin(),
+                               book.sourceLines.end());
+      book.lines.clear();
+      book.sourceLines.clear();
+    }
+    reader->Read({}, true, book);
+    whole.lines.insert(whole.lines.end(), book.lines.begin(), book.lines.end());
+    whole.sourceLines.insert(whole.sourceLines.end(), book.sourceLines.begin(),
+                             book.sourceLines.end());
+    whole.records = book.records;
+    whole.headerLine = book.headerLine;
+  });
+}
+
+TEST(PieceReaders, PiecesOfEverySizeGiveTheWholeBook) {
+  const struct {
+    const char* format;
+    std::string text;
+  } rows[] = {
+      {"csv",
+       "Ridge survey\n\n# 2026\ndip_direction,dip,trend,plunge,sense,comment\n"
+       "120,30,45,20,normal,\"a, b\"\n130,40,50,25,N,\"two\nlines, \"\"quoted\"\"\"\n\n"
+       ",,,,,\n140,50,60,30,reverse,x\n150,60,70,40,N,no line end"},
+      {"csv",
+       "\xEF\xBB\xBF"
+       "dd;dip;sense\n120;30,5;dextral\n130;40;N\n"},
+      {"csv", "\"dip\ndirection\",dip\n120,30\n"},    // a header row over two lines
+      {"csv", "dd,dip,sense\n120,30,N\n130,40,2\n"},  // mixes letters and numbers
+      {"csv", "dd,dip,comment\n120,30,ok\n130,40,\"never closed\n140,50\n"},
+      {"csv", "dd,dip,sense\n120,30,0x2\n"},
+      {"csv", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\ndd,dip\n120,30\n"},  // header below line 10
+      {"csv", std::string("\xFF\xFE"
+                          "d\0d\0",
+                          6)},  // UTF-16
+      {"csv", ""},
+      {"fpl", "; Quarry\n  \n12,120,30,45,20,wall, north\n,x\n3,200,40,210,35\nx\n2 1 2 3"},
+      {"fpl", "4 10 20 30 10\n5  100 20 110 15 rest\n;c\n\n"},
+      {"fpl", "\n\n;only comments"},
+      {"fpl", ""},
+      {"rgf",
+       "\nDATA_ID\tLOCATION\tFORMATION\tDATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\tCOMMENT\n"
+       "1\tRIDGE\tmarl\tSTRIAE\t61\t61\t80\tE\tNORMAL\tfirst\n"
+       "2\t\t\t\t210\t65\t215\t60\t+\t\n\n"
+       "3\t\t\tBEDDING\t90\t10\n4\t\t\t1x\t1\t2\n5\t\t\t\t100\t20\t110\t15\tDEXTRAL"},
+      {"rgf", "DATA_ID\tDIP_DIR\tDIP\n1\t2\t3\n"},  // no DATATYPE
+  };
+  for (const auto& r : rows) {
+    const InputFormat& format = *FindInputFormat(r.format);
+    ASSERT_NE(format.pieces, nullptr) << r.format;
+    const Outcome whole = Capture([&](TranslatedBook& book) { book = format.read(r.text, {}); });
+    for (std::size_t size = 1; size <= r.text.size(); ++size) {
+      const Outcome pieces = InPieces(format, r.text, size, {});
+      EXPECT_EQ(pieces.stop, whole.stop) << r.text << " in pieces of " << size;
+      if (whole.stop) continue;
+      EXPECT_EQ(pieces.book.lines, whole.book.lines) << r.text << " in pieces of " << size;
+      EXPECT_EQ(pieces.book.sourceLines, whole.book.sourceLines) << r.text << size;
+      EXPECT_EQ(pieces.book.records, whole.book.records) << r.text << size;
+      EXPECT_EQ(pieces.book.headerLine, whole.book.headerLine) << r.text << size;
+    }
+  }
+}
+
+TEST(PieceReaders, LinesComeBeforeTheTextEnds) {
+  for (const char* name : {"csv", "fpl", "rgf"}) {
+    const std::string format = name;
+    std::string text = format == "csv"   ? "dd,dip,trend,plunge,sense\n"
+                       : format == "rgf" ? "DATATYPE\tDIP_DIR\tDIP\tSENSE\n"
+                                         : "";
+    for (int i = 0; i < 1000; ++i) {
+      text += format == "csv"   ? "120,30,45,20,N\n"
+              : format == "rgf" ? "STRIAE\t120\t30\tNORMAL\n"
+                                : "1,120,30,45,20\n";
+    }
+    const auto reader = FindInputFormat(name)->pieces({});
+    TranslatedBook book;
+    std::size_t most = 0;
+    for (std::size_t at = 0; at < text.size(); at += 100) {
+      reader->Read(std::string_view(text).substr(at, 100), false, book);
+      most = std::max(most, book.lines.size());
+      book.lines.clear();
+      book.sourceLines.clear();
+    }
+    reader->Read({}, true, book);
+    EXPECT_EQ(book.records, 1000) << name;
+    EXPECT_GT(most, 0u) << name;
+    // The lines of a piece of 100 bytes (at most 7), and for a spreadsheet once the
+    // lines its header row is looked for in.
+    EXPECT_LE(most, static_cast<std::size_t>(kCsvHeaderSearchLines) + 7) << name;
+  }
+}
+
+}  // namespace
+}  // namespace orvane
