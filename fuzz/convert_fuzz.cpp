@@ -18,6 +18,7 @@
 #include "batch_run.h"
 #include "file_formats.h"
 #include "line_conversion.h"
+#include "line_panes.h"
 #include "numbers.h"
 #include "text.h"
 
@@ -32,29 +33,8 @@ using namespace orvane;
   std::abort();
 }
 
-class LinesIn : public InputPane {
- public:
-  explicit LinesIn(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  int LineCount() const override { return static_cast<int>(lines_.size()); }
-  std::string LineAt(int i) const override { return lines_[static_cast<std::size_t>(i)]; }
-  void MarkLineAsError(int) override {}
-  void MarkLineAsNormal(int) override {}
-
- private:
-  std::vector<std::string> lines_;
-};
-
-class LinesOut : public OutputPane {
- public:
-  void Clear() override { lines.clear(); }
-  void AppendLine(std::string_view text) override { lines.emplace_back(text); }
-  std::string LineAt(int i) const override { return lines[static_cast<std::size_t>(i)]; }
-  void ReplaceLine(int i, std::string_view text) override {
-    lines[static_cast<std::size_t>(i)] = std::string(text);
-  }
-  int LineCount() const override { return static_cast<int>(lines.size()); }
-  std::vector<std::string> lines;
-};
+using fuzz::LinesIn;
+using fuzz::LinesOut;
 
 void CheckDataLine(std::string_view line, std::string_view out, const ConversionOptions& o) {
   const std::size_t hash = line.find('#');

@@ -19,6 +19,7 @@
 #include "batch_run.h"
 #include "fault_file.h"
 #include "format_readers.h"
+#include "line_panes.h"
 
 namespace {
 
@@ -64,29 +65,8 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-class LinesIn : public InputPane {
- public:
-  explicit LinesIn(const std::vector<std::string>& lines) : lines_(lines) {}
-  int LineCount() const override { return static_cast<int>(lines_.size()); }
-  std::string LineAt(int i) const override { return lines_[static_cast<std::size_t>(i)]; }
-  void MarkLineAsError(int) override {}
-  void MarkLineAsNormal(int) override {}
-
- private:
-  const std::vector<std::string>& lines_;
-};
-
-class LinesOut : public OutputPane {
- public:
-  void Clear() override { lines.clear(); }
-  void AppendLine(std::string_view text) override { lines.emplace_back(text); }
-  std::string LineAt(int i) const override { return lines[static_cast<std::size_t>(i)]; }
-  void ReplaceLine(int i, std::string_view text) override {
-    lines[static_cast<std::size_t>(i)] = std::string(text);
-  }
-  int LineCount() const override { return static_cast<int>(lines.size()); }
-  std::vector<std::string> lines;
-};
+using fuzz::LinesIn;
+using fuzz::LinesOut;
 
 void CheckDecoding(std::string_view bytes, const DecodedText& decoded) {
   if (!IsUtf8(decoded.text)) Fail("decoded text is not UTF-8");
