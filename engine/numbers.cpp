@@ -7,10 +7,10 @@
 
 #if !defined(__cpp_lib_to_chars)
 #include <string>
-#include <utility>
 #define FMT_HEADER_ONLY
+#define FMT_STATIC_THOUSANDS_SEPARATOR ','  // no std::locale in the module
 #include <fast_float/fast_float.h>
-#include <fmt/format.h>
+#include <fmt/compile.h>
 #endif
 
 #include "text.h"
@@ -43,29 +43,29 @@ std::from_chars_result DoubleFromChars(const char* first, const char* last, doub
   return {res.ptr, res.ec};
 }
 
-template <typename... Args>
-std::to_chars_result FormatTo(char* first, char* last, fmt::format_string<Args...> format,
-                              Args&&... args) {
+// Formats compiled, not parsed at run time: the module holds only the formatting used.
+template <typename Format, typename... Args>
+std::to_chars_result FormatTo(char* first, char* last, const Format& format, const Args&... args) {
   const auto room = static_cast<std::size_t>(last - first);
-  const auto res = fmt::format_to_n(first, room, format, std::forward<Args>(args)...);
+  const auto res = fmt::format_to_n(first, room, format, args...);
   if (res.size > room) return {last, std::errc::value_too_large};
   return {res.out, std::errc()};
 }
 std::to_chars_result DoubleToCharsFixed0(char* first, char* last, double value) {
-  return FormatTo(first, last, "{:.0f}", value);
+  return FormatTo(first, last, FMT_COMPILE("{:.0f}"), value);
 }
 std::to_chars_result DoubleToCharsGeneral(char* first, char* last, double value, int precision) {
-  return FormatTo(first, last, "{:.{}g}", value, precision);
+  return FormatTo(first, last, FMT_COMPILE("{:.{}g}"), value, precision);
 }
 // fmt has no shortest form without an exponent: its shortest digits ("{}") laid out
 // plainly below 2^53, and from 2^53 on, as std::to_chars, the exact whole number.
 std::to_chars_result DoubleToCharsShortestFixed(char* first, char* last, double value) {
   if (std::fabs(value) >= 9007199254740992.0) return DoubleToCharsFixed0(first, last, value);
   char shortest[32];
-  const auto end = fmt::format_to_n(shortest, sizeof shortest, "{}", value).out;
+  const auto end = fmt::format_to_n(shortest, sizeof shortest, FMT_COMPILE("{}"), value).out;
   const std::string_view text(shortest, static_cast<std::size_t>(end - shortest));
   const std::size_t e = text.find('e');
-  if (e == std::string_view::npos) return FormatTo(first, last, "{}", text);
+  if (e == std::string_view::npos) return FormatTo(first, last, FMT_COMPILE("{}"), text);
   // d[.ddd]e<exp>: the digits, and how many of them stand before the point.
   const bool negative = text.front() == '-';
   std::string digits;
@@ -89,7 +89,7 @@ std::to_chars_result DoubleToCharsShortestFixed(char* first, char* last, double 
     out += '.';
     out += digits.substr(whole);
   }
-  return FormatTo(first, last, "{}", out);
+  return FormatTo(first, last, FMT_COMPILE("{}"), std::string_view(out));
 }
 #endif
 
