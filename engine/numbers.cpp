@@ -5,7 +5,14 @@
 #include <limits>
 #include <system_error>
 
-#include "numbers_portable.h"
+#if !defined(__cpp_lib_to_chars)
+#include <string>
+#define FMT_HEADER_ONLY
+#define FMT_STATIC_THOUSANDS_SEPARATOR ','  // no std::locale in the module
+#include <fast_float/fast_float.h>
+#include <fmt/compile.h>
+#endif
+
 #include "text.h"
 
 namespace orvane {
@@ -13,7 +20,8 @@ namespace orvane {
 namespace {
 
 // Where the C++ library has no floating-point <charconv> (the WebAssembly build's),
-// numbers_portable gives the same results.
+// fast_float and fmt, header-only and locale-free, give the same results
+// (tests/web/numbers_agree.sh).
 #if defined(__cpp_lib_to_chars)
 std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value) {
   return std::from_chars(first, last, value, std::chars_format::general);
@@ -28,17 +36,60 @@ std::to_chars_result DoubleToCharsShortestFixed(char* first, char* last, double 
   return std::to_chars(first, last, value, std::chars_format::fixed);
 }
 #else
+// fast_float reads beyond the double range as infinity or zero without an error;
+// StrToFloatFull rejects infinities and keeps the zero's sign, as with <charconv>.
 std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value) {
-  return portable::FromChars(first, last, value);
+  const auto res = fast_float::from_chars(first, last, value);
+  return {res.ptr, res.ec};
+}
+
+// Formats compiled, not parsed at run time: the module holds only the formatting used.
+template <typename Format, typename... Args>
+std::to_chars_result FormatTo(char* first, char* last, const Format& format, const Args&... args) {
+  const auto room = static_cast<std::size_t>(last - first);
+  const auto res = fmt::format_to_n(first, room, format, args...);
+  if (res.size > room) return {last, std::errc::value_too_large};
+  return {res.out, std::errc()};
 }
 std::to_chars_result DoubleToCharsFixed0(char* first, char* last, double value) {
-  return portable::ToCharsFixed0(first, last, value);
+  return FormatTo(first, last, FMT_COMPILE("{:.0f}"), value);
 }
 std::to_chars_result DoubleToCharsGeneral(char* first, char* last, double value, int precision) {
-  return portable::ToCharsGeneral(first, last, value, precision);
+  return FormatTo(first, last, FMT_COMPILE("{:.{}g}"), value, precision);
 }
+// fmt has no shortest form without an exponent: its shortest digits ("{}") laid out
+// plainly below 2^53, and from 2^53 on, as std::to_chars, the exact whole number.
 std::to_chars_result DoubleToCharsShortestFixed(char* first, char* last, double value) {
-  return portable::ToCharsShortestFixed(first, last, value);
+  if (std::fabs(value) >= 9007199254740992.0) return DoubleToCharsFixed0(first, last, value);
+  char shortest[32];
+  const auto end = fmt::format_to_n(shortest, sizeof shortest, FMT_COMPILE("{}"), value).out;
+  const std::string_view text(shortest, static_cast<std::size_t>(end - shortest));
+  const std::size_t e = text.find('e');
+  if (e == std::string_view::npos) return FormatTo(first, last, FMT_COMPILE("{}"), text);
+  // d[.ddd]e<exp>: the digits, and how many of them stand before the point.
+  const bool negative = text.front() == '-';
+  std::string digits;
+  for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+    if (c != '.') digits += c;
+  }
+  const int exponent = std::stoi(std::string(text.substr(e + 1)));
+  const long point = exponent + 1L;
+  const auto count = static_cast<long>(digits.size());
+  std::string out = negative ? "-" : "";
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+  } else if (point >= count) {
+    out += digits;
+    out.append(static_cast<std::size_t>(point - count), '0');
+  } else {
+    const auto whole = static_cast<std::size_t>(point);
+    out += digits.substr(0, whole);
+    out += '.';
+    out += digits.substr(whole);
+  }
+  return FormatTo(first, last, FMT_COMPILE("{}"), std::string_view(out));
 }
 #endif
 

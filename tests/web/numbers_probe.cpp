@@ -14,10 +14,12 @@
 #include <cstring>
 #include <string>
 
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
+
 #include "angles.h"
 #include "elementary.h"
 #include "numbers.h"
-#include "numbers_portable.h"
 
 namespace {
 
@@ -69,9 +71,7 @@ void Write(double x) {
 
 // The exact decimal digits of |x| and the power of ten of the last one.
 void ExactDigits(double x, std::string& digits, int& exp10) {
-  char buf[1200];
-  const auto r = orvane::portable::ToCharsGeneral(buf, buf + sizeof buf, std::fabs(x), 800);
-  const std::string text(buf, r.ptr);
+  const std::string text = fmt::format("{:.800g}", std::fabs(x));
   const std::size_t e = text.find('e');
   const std::string mantissa = text.substr(0, e);
   exp10 = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
