@@ -1,8 +1,5 @@
 #include "batch_run.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "numbers.h"
@@ -16,57 +13,14 @@ namespace {
 // Comments on converted lines are cut to this many characters, "#" included.
 constexpr std::size_t kMaxCommentChars = 99;
 
-// 0 to 999 right-aligned in three columns ("  7", " 45", "120"), one spare byte
-// each, so that writing a column is one small copy from read-only memory.
-struct PaddedNumbers {
-  char text[1000][4];
-};
-constexpr PaddedNumbers MakePaddedNumbers() {
-  PaddedNumbers t{};
-  for (int k = 0; k < 1000; ++k) {
-    t.text[k][0] = k >= 100 ? static_cast<char>('0' + k / 100) : ' ';
-    t.text[k][1] = k >= 10 ? static_cast<char>('0' + k / 10 % 10) : ' ';
-    t.text[k][2] = static_cast<char>('0' + k % 10);
-    t.text[k][3] = ' ';
-  }
-  return t;
-}
-constexpr PaddedNumbers kPaddedNumbers = MakePaddedNumbers();
-
 // Writes a rounded value right-aligned by leading spaces (three columns for
 // azimuths, two for dips; a negative number gets the spaces of one below 10).
-// False when the value is too wide for the short path.
-bool WriteColumn(char*& p, char* end, double value, bool azimuth) {
+char* WriteColumn(char* p, double value, bool azimuth) {
   const double n = RoundToInt(value);
-  if (n >= 0 && n < 1000) {
-    const int k = static_cast<int>(n);
-    // Field values are random: no branch on them, it would mispredict.
-    const int skip = (!azimuth && k < 100) ? 1 : 0;
-    std::memcpy(p, kPaddedNumbers.text[k] + skip, 3);
-    p += 3 - skip;
-    return true;
-  }
-  if (!(std::fabs(n) < 1e15)) return false;
   if (azimuth && n < 100) *p++ = ' ';
   if (n < 10) *p++ = ' ';
-  p = std::to_chars(p, end, static_cast<long long>(n)).ptr;
-  return true;
+  return WriteInteger(p, n);
 }
-
-void AppendColumn(std::string& out, double value, bool azimuth) {
-  const double n = RoundToInt(value);
-  if (azimuth && n < 100) out.push_back(' ');
-  if (n < 10) out.push_back(' ');
-  AppendInteger(out, n);
-}
-
-// A sense text up to this long is written on the usual line's fast path.
-constexpr std::size_t kShortSense = 8;
-// The usual line's buffer holds four columns (a blank, two of padding, a sign and
-// 15 digits on the long path; the short path's memcpy writes at most 4 bytes past
-// the blank) and a short sense between blanks; the comment goes in where it fits.
-constexpr std::size_t kUsualLineBuffer = 160;
-static_assert(4 * (1 + 2 + 1 + 15) + 1 + kShortSense + 1 <= kUsualLineBuffer);
 
 // The four (or two) values of the integer form's columns.
 int ColumnValues(const ZelmDataC& datum, bool lineation, double (&values)[4]) {
@@ -90,14 +44,18 @@ void AppendOneDecimalColumns(std::string& out, const ZelmDataC& datum, bool line
   }
 }
 
-// The integer columns, each value however wide.
+// The integer columns, each value however wide, written into one buffer and appended
+// in one go.
 void AppendIntegerColumns(std::string& out, const ZelmDataC& datum, bool lineation) {
   double values[4];
   const int count = ColumnValues(datum, lineation, values);
+  char buf[4 * (3 + kMaxIntegerChars)];
+  char* p = buf;
   for (int i = 0; i < count; ++i) {
-    out.push_back(' ');
-    AppendColumn(out, values[i], i % 2 == 0);
+    *p++ = ' ';
+    p = WriteColumn(p, values[i], i % 2 == 0);
   }
+  out.append(buf, p);
 }
 
 // " N " (when the run reads senses) and the comment.
@@ -109,39 +67,6 @@ void AppendSenseAndComment(std::string& out, const ZelmDataC& datum,
   }
   out.push_back(' ');
   out.append(comment);
-}
-
-// The usual integer line (values that fit the short columns' buffer) written into one
-// buffer and appended in one go. False, with nothing appended, for absurdly wide
-// values.
-bool AppendUsualIntegerLine(std::string& out, const ZelmDataC& datum,
-                            const ConversionOptions& options, std::string_view comment) {
-  double values[4];
-  const int count = ColumnValues(datum, options.LineationData, values);
-  char buf[kUsualLineBuffer];
-  char* p = buf;
-  for (int i = 0; i < count; ++i) {
-    *p++ = ' ';
-    if (!WriteColumn(p, buf + sizeof buf, values[i], i % 2 == 0)) return false;
-  }
-  if (!options.SenseData || datum.Sense.size() > kShortSense) {
-    out.append(buf, p);
-    AppendSenseAndComment(out, datum, options, comment);
-    return true;
-  }
-  *p++ = ' ';
-  std::memcpy(p, datum.Sense.data(), datum.Sense.size());
-  p += datum.Sense.size();
-  *p++ = ' ';
-  if (comment.size() <= static_cast<std::size_t>(buf + sizeof buf - p)) {
-    if (!comment.empty()) std::memcpy(p, comment.data(), comment.size());
-    p += comment.size();
-    out.append(buf, p);
-    return true;
-  }
-  out.append(buf, p);
-  out.append(comment);
-  return true;
 }
 
 // A value as its column shows it: rounded to a whole number or to tenths.
@@ -169,8 +94,6 @@ void AppendOutputLineAsHeld(std::string& out, const ZelmDataC& datum,
                             const ConversionOptions& options, std::string_view comment) {
   if (options.OneDecimal) {
     AppendOneDecimalColumns(out, datum, options.LineationData);
-  } else if (AppendUsualIntegerLine(out, datum, options, comment)) {
-    return;
   } else {
     AppendIntegerColumns(out, datum, options.LineationData);
   }

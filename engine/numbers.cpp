@@ -227,15 +227,17 @@ double RoundTo(double x, int n) {
   return RoundToInt(scaled) / scale;
 }
 
-void AppendInteger(std::string& out, double wholeValue) {
-  char buf[400];
-  std::to_chars_result res;
+char* WriteInteger(char* first, double wholeValue) {
+  char* const last = first + kMaxIntegerChars;
   if (std::fabs(wholeValue) < 9.0e18) {
-    res = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(wholeValue));
-  } else {
-    res = DoubleToCharsFixed0(buf, buf + sizeof buf, wholeValue);
+    return std::to_chars(first, last, static_cast<std::int64_t>(wholeValue)).ptr;
   }
-  out.append(buf, res.ptr);
+  return DoubleToCharsFixed0(first, last, wholeValue).ptr;
+}
+
+void AppendInteger(std::string& out, double wholeValue) {
+  char buf[kMaxIntegerChars];
+  out.append(buf, WriteInteger(buf, wholeValue));
 }
 
 void AppendGeneral(std::string& out, double value) {
