@@ -4,6 +4,28 @@
 
 namespace orvane {
 
+void LinePieceReader::Read(std::string_view piece, bool last, TranslatedBook& book) {
+  if (!last && piece.find('\n') == std::string_view::npos) {  // a line goes on
+    pending_.append(piece);
+    return;
+  }
+  std::string_view text = piece;
+  if (!pending_.empty()) {
+    pending_.append(piece);
+    text = pending_;
+  }
+  for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;) {
+    Line(text.substr(0, end), book);
+    text.remove_prefix(end + 1);
+  }
+  if (last && !text.empty()) {
+    Line(text, book);
+    text = {};
+  }
+  std::string rest(text);
+  pending_.swap(rest);
+}
+
 namespace {
 
 constexpr std::array<InputFormat, 5> kInputFormats = {{

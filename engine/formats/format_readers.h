@@ -81,6 +81,27 @@ class PieceReader {
 };
 using PieceReaderMaker = std::unique_ptr<PieceReader> (*)(const ReaderOptions& options);
 
+// A piece reader of a format whose records are lines: the pieces are cut into lines
+// ("\n" ends one; the text's last line needs none), each handed to ReadLine as soon as
+// it has ended, LineNumber() its 1-based number.
+class LinePieceReader : public PieceReader {
+ public:
+  void Read(std::string_view piece, bool last, TranslatedBook& book) final;
+
+ protected:
+  virtual void ReadLine(std::string_view line, TranslatedBook& book) = 0;
+  long LineNumber() const { return number_; }
+
+ private:
+  void Line(std::string_view line, TranslatedBook& book) {
+    ++number_;
+    ReadLine(line, book);
+  }
+
+  std::string pending_;  // a line not yet ended
+  long number_ = 0;
+};
+
 // The readers, each in a file of its own. Each throws ReaderStopped as stated.
 //
 // CSV: the header row is the first line that names a plane or a lineation among the

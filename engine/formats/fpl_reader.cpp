@@ -49,46 +49,23 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator,
   return fields;
 }
 
-class FplReader final : public PieceReader {
+class FplReader final : public LinePieceReader {
  public:
   explicit FplReader(const ReaderOptions& options) : options_(options) {}
 
-  void Read(std::string_view piece, bool last, TranslatedBook& book) override {
-    if (!last && piece.find('\n') == std::string_view::npos) {  // a line goes on
-      pending_.append(piece);
-      return;
-    }
-    std::string_view text = piece;
-    if (!pending_.empty()) {
-      pending_.append(piece);
-      text = pending_;
-    }
-    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;) {
-      ReadLine(text.substr(0, end), book);
-      text.remove_prefix(end + 1);
-    }
-    if (last && !text.empty()) {
-      ReadLine(text, book);
-      text = {};
-    }
-    std::string rest(text);
-    pending_.swap(rest);
-  }
-
  private:
-  void ReadLine(std::string_view line, TranslatedBook& book) {
-    ++number_;
+  void ReadLine(std::string_view line, TranslatedBook& book) override {
     if (Trim(line).empty()) {
-      book.Add("", number_, false);
+      book.Add("", LineNumber(), false);
       return;
     }
     if (line.front() == ';') {
-      book.Add(CommentLine(Trim(line.substr(1))), number_, false);
+      book.Add(CommentLine(Trim(line.substr(1))), LineNumber(), false);
       return;
     }
     if (separator_ == 0) separator_ = SeparatorOf(line);
     if (SkipBlanks(line).front() == separator_) {
-      book.Add(CommentLine(Trim(line)), number_, false);
+      book.Add(CommentLine(Trim(line)), LineNumber(), false);
       return;
     }
     std::string_view rest;
@@ -123,13 +100,11 @@ class FplReader final : public PieceReader {
       }
     }
     AppendCommentPart(comment, rest);
-    book.Add(out.Text(options_, comment, line), number_, true);
+    book.Add(out.Text(options_, comment, line), LineNumber(), true);
   }
 
   ReaderOptions options_;
-  std::string pending_;  // a line not yet ended
-  char separator_ = 0;   // 0 until the first line that is no ";" comment
-  long number_ = 0;
+  char separator_ = 0;  // 0 until the first line that is no ";" comment
 };
 
 }  // namespace

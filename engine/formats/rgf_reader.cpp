@@ -81,37 +81,14 @@ bool RgfSettingsSayRightHandRule(std::string_view setText) {
 
 namespace {
 
-class RgfReader final : public PieceReader {
+class RgfReader final : public LinePieceReader {
  public:
   explicit RgfReader(const ReaderOptions& options) : options_(options) {}
 
-  void Read(std::string_view piece, bool last, TranslatedBook& book) override {
-    if (!last && piece.find('\n') == std::string_view::npos) {  // a line goes on
-      pending_.append(piece);
-      return;
-    }
-    std::string_view text = piece;
-    if (!pending_.empty()) {
-      pending_.append(piece);
-      text = pending_;
-    }
-    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;) {
-      ReadLine(text.substr(0, end), book);
-      text.remove_prefix(end + 1);
-    }
-    if (last && !text.empty()) {
-      ReadLine(text, book);
-      text = {};
-    }
-    std::string rest(text);
-    pending_.swap(rest);
-  }
-
  private:
-  void ReadLine(std::string_view line, TranslatedBook& book) {
-    ++number_;
+  void ReadLine(std::string_view line, TranslatedBook& book) override {
     if (Trim(line).empty()) {
-      book.Add("", number_, false);
+      book.Add("", LineNumber(), false);
       return;
     }
     if (columns_ == 0) {
@@ -139,11 +116,11 @@ class RgfReader final : public PieceReader {
       out.PlaneUnreadable();
       out.LineationUnreadable();
       out.SenseUnreadable();
-      book.Add(out.Text(options_, {}, line), number_, true);
+      book.Add(out.Text(options_, {}, line), LineNumber(), true);
       return;
     }
     if (dataType != "STRIAE") {
-      book.Add(CommentLine(dataType + ": " + std::string(line)), number_, false);
+      book.Add(CommentLine(dataType + ": " + std::string(line)), LineNumber(), false);
       return;
     }
 
@@ -176,7 +153,7 @@ class RgfReader final : public PieceReader {
     if (!cell(id_).empty()) AppendCommentPart(comment, "id " + std::string(cell(id_)));
     if (!cell(location_).empty()) AppendCommentPart(comment, std::string(cell(location_)));
     AppendCommentPart(comment, cell(note_));
-    book.Add(out.Text(options_, comment, line), number_, true);
+    book.Add(out.Text(options_, comment, line), LineNumber(), true);
   }
 
   // The first line that is not blank names the columns.
@@ -187,7 +164,8 @@ class RgfReader final : public PieceReader {
     dip_ = Column(names, "DIP");
     if (type_ == kNone || dipDir_ == kNone || dip_ == kNone) {
       throw ReaderStopped(
-          "no header row with the columns DATATYPE, DIP_DIR and DIP, separated by tabs", number_);
+          "no header row with the columns DATATYPE, DIP_DIR and DIP, separated by tabs",
+          LineNumber());
     }
     lineDir_ = Column(names, "L_DIP_DIR");
     lineDip_ = Column(names, "L_DIP");
@@ -200,12 +178,10 @@ class RgfReader final : public PieceReader {
     }
     columns_ = names.size();
     above_.assign(columns_, std::string());
-    book.Add(CommentLine(line), number_, false);
+    book.Add(CommentLine(line), LineNumber(), false);
   }
 
   ReaderOptions options_;
-  std::string pending_;  // a line not yet ended
-  long number_ = 0;
   std::size_t columns_ = 0;  // of the header row; 0 until it is read
   int type_ = kNone, dipDir_ = kNone, dip_ = kNone, lineDir_ = kNone, lineDip_ = kNone;
   int sense_ = kNone, id_ = kNone, location_ = kNone, note_ = kNone;
