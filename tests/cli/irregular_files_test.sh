@@ -66,5 +66,5 @@ else
   fail=$((fail + 1))
 fi
 
-echo "special files: $pass passed, $fail failed"
+echo "irregular files: $pass passed, $fail failed"
 [ $fail = 0 ]

@@ -105,4 +105,4 @@ class SpecialFilesTest : public QObject {
 };
 
 QTEST_MAIN(SpecialFilesTest)
-#include "special_files_test.moc"
+#include "irregular_files_test.moc"
