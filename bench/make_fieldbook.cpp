@@ -7,23 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "random.h"
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-struct Random {
-  std::uint64_t state;
-  std::uint64_t Next() {  // splitmix64
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  double Uniform(double lo, double hi) {
-    return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53;  // 53 bits: exact
-  }
-};
 
 // Quadrant strike letters for a dip direction: strike = dip direction - 90.
 std::string QuadrantPlane(int dipDirection, int dip) {

@@ -6,20 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-std::uint64_t Next(std::uint64_t& state) {  // splitmix64
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-int Below(std::uint64_t& state, int n) {
-  return static_cast<int>(Next(state) % static_cast<std::uint64_t>(n));
-}
-
-}  // namespace
+#include "random.h"
 
 int main(int argc, char** argv) {
   const long spots = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
@@ -28,16 +15,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* const types[] = {"normal", "reverse", "dextral", "sinistral", "dextral_normal"};
-  std::uint64_t state = 22;
+  Random random{22};
   std::printf(
       "{\n  \"projectDb\": {\"project\": {\"description\": {\"project_name\": \"bench\"}}},\n");
   std::printf("  \"spotsDb\": {\n");
   for (long i = 0; i < spots; ++i) {
     const long id = 15000000000000 + i * 7;
-    const int strike = Below(state, 360);
-    const int dip = 5 + Below(state, 85);
-    const int trend = Below(state, 360);
-    const int plunge = Below(state, 90);
+    const int strike = random.Below(360);
+    const int dip = 5 + random.Below(85);
+    const int trend = random.Below(360);
+    const int plunge = random.Below(90);
     std::printf(
         "    \"%ld\": {\n"
         "      \"type\": \"Feature\",\n"
@@ -52,8 +39,8 @@ int main(int argc, char** argv) {
         "             {\"type\": \"linear_orientation\", \"trend\": %d, \"plunge\": %d}]}]\n"
         "      }\n"
         "    }%s\n",
-        id, -120 + Below(state, 10), Below(state, 10000), 35 + Below(state, 10),
-        Below(state, 10000), i + 1, id, strike, dip, types[Below(state, 5)], trend, plunge,
+        id, -120 + random.Below(10), random.Below(10000), 35 + random.Below(10),
+        random.Below(10000), i + 1, id, strike, dip, types[random.Below(5)], trend, plunge,
         i + 1 < spots ? "," : "");
   }
   std::printf("  }\n}\n");

@@ -11,18 +11,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "random.h"
 
-struct Random {
-  std::uint64_t state;
-  std::uint64_t Next() {  // splitmix64
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-};
+namespace {
 
 const char* const kSenses[] = {"normal", "reverse", "dextral", "sinistral"};
 const char* const kRgfSenses[] = {"NORMAL", "INVERSE", "DEXTRAL", "SINISTRAL"};
