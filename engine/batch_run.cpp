@@ -110,6 +110,19 @@ void AppendOutputLineAsHeld(std::string& out, const ZelmDataC& datum,
   AppendOutputLineAsHeld(out, turned, options, comment);
 }
 
+FaultNumbers NumbersOf(const ZelmDataC& datum, const ConversionOptions& options) {
+  FaultNumbers numbers;
+  numbers.dipDirection = datum.DipDirection;
+  numbers.dip = datum.Dip;
+  if (options.LineationData) {
+    numbers.hasLineation = true;
+    numbers.trend = datum.Trend;
+    numbers.plunge = datum.Plunge;
+  }
+  if (options.SenseData && datum.Sense.size() == 1) numbers.sense = datum.Sense[0];
+  return numbers;
+}
+
 }  // namespace
 
 void AppendOutputLine(std::string& out, const ZelmDataC& datum, const ConversionOptions& options,
@@ -153,7 +166,7 @@ LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
   datum.SetDipDirection(datum.DipDirection - ctx_.Declination());
   datum.SetTrend(datum.Trend - ctx_.Declination());
   AppendOutputLine(out, datum, ctx_.Options(), comment);
-  return {LineOutcome::Converted, {}, ctx_.MisfitAboveLimit()};
+  return {LineOutcome::Converted, {}, ctx_.MisfitAboveLimit(), NumbersOf(datum, ctx_.Options())};
 }
 
 LineResult BatchRun::AppendOverlongLine(std::string_view head, std::size_t limit,

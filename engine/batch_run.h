@@ -20,6 +20,18 @@ enum class LineOutcome {
   Error,      // "# MESSAGE [" + input line + "]"
 };
 
+// The numbers of a converted line at full precision, after the declination: what its
+// output line writes rounded (without lineation, `hasLineation` is false; without
+// sense, `sense` is 0).
+struct FaultNumbers {
+  double dipDirection = 0;
+  double dip = 0;
+  bool hasLineation = false;
+  double trend = 0;
+  double plunge = 0;
+  char sense = 0;  // the one-letter sense as written ('N', 'R', 'D', 'S'), or 0
+};
+
 // What a run says about one line: its outcome and, for an error line, the message
 // it carries ("error in character data"). The message stays valid until the run
 // converts its next line.
@@ -30,6 +42,8 @@ struct LineResult {
   // off its plane as measured: that angle (MisfitText words it). The output line
   // is the same either way.
   std::optional<double> misfit;
+  // For a converted line: its numbers.
+  FaultNumbers fault;
 
   friend bool operator==(const LineResult& result, LineOutcome expected) {
     return result.outcome == expected;

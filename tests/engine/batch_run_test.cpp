@@ -390,5 +390,56 @@ TEST(BatchRun, OverlongLineIsOneErrorLine) {
   EXPECT_EQ(out, "a\n# line longer than 1048576 bytes [120 30 45 20 N # x]");
 }
 
+// A converted line's numbers are the output line's at full precision: rounded as
+// the line writes them they give the line back.
+TEST(BatchRun, RecordHoldsTheLinesNumbersAtFullPrecision) {
+  struct Case {
+    const char* line;
+    const char* declination;
+    bool lineation, sense;
+  };
+  const Case cases[] = {
+      {"120 30 45 20 N", "0", true, true},  {"N28E32S R70N D # x", "7.5", true, true},
+      {"289 83 18 0.3 S", "0", true, true}, {"120 30 45 20", "-3", true, false},
+      {"120 30 N", "0", false, true},
+  };
+  for (const Case& c : cases) {
+    ConversionOptions o = Options();
+    o.DeclinationText = c.declination;
+    o.LineationData = c.lineation;
+    o.SenseData = c.sense;
+    BatchRun run(o, nullptr);
+    std::string out;
+    const LineResult r = run.ConvertInputLine(c.line, out);
+    ASSERT_EQ(r.outcome, LineOutcome::Converted) << c.line;
+    const FaultNumbers& f = r.fault;
+    EXPECT_EQ(f.hasLineation, c.lineation) << c.line;
+    EXPECT_EQ(f.sense != 0, c.sense) << c.line;
+    // The one-decimal line from the same numbers.
+    o.OneDecimal = true;
+    BatchRun tenths(o, nullptr);
+    std::string outTenths;
+    tenths.ConvertInputLine(c.line, outTenths);
+    std::string expected = " ";
+    AppendGeneral(expected, RoundTo(f.dipDirection, 1));
+    expected += ' ';
+    AppendGeneral(expected, RoundTo(f.dip, 1));
+    if (c.lineation) {
+      expected += ' ';
+      AppendGeneral(expected, RoundTo(f.trend, 1));
+      expected += ' ';
+      AppendGeneral(expected, RoundTo(f.plunge, 1));
+    }
+    if (c.sense) expected += std::string(" ") + f.sense;
+    EXPECT_TRUE(outTenths.starts_with(expected))
+        << c.line << ": " << outTenths << " vs " << expected;
+  }
+  // Error and comment lines hold no fault.
+  BatchRun run(Options(), nullptr);
+  std::string out;
+  EXPECT_FALSE(run.ConvertInputLine("# note", out).fault.hasLineation);
+  EXPECT_EQ(run.ConvertInputLine("120 30 45 20 X", out).fault.sense, 0);
+}
+
 }  // namespace
 }  // namespace orvane
