@@ -105,6 +105,10 @@ bool IsRegularFile(int fd) {
 
 }  // namespace
 
+std::string UnnamedSite(const std::string& input) {
+  return DecodeFileText(DefaultLocation(input)).text;
+}
+
 std::string DefaultLocation(const std::string& input) {
   if (input == "-") return "standard input";
   return std::filesystem::path(input).stem().string();
@@ -146,35 +150,46 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     input = &file.emplace(opened.Descriptor(), job.input);
   }
 
+  // The files written, by the names they get; "-" is standard output.
   std::vector<std::string> names;
   for (const OutputFile& output : job.outputs) {
-    names.push_back(WrittenFileName(*output.format, output.name));
+    names.push_back(output.name == "-" ? output.name
+                                       : WrittenFileName(*output.format, output.name));
   }
+  std::vector<std::string> written;
+  for (const std::string& name : names) {
+    if (name != "-") written.push_back(name);
+  }
+  if (job.stereonet) written.push_back(*job.stereonet);
+  if (job.analysis && *job.analysis != "-") written.push_back(*job.analysis);
   const auto inputIdentity = input->Identity();
-  bool outputIsInput = job.stereonet && IsInput(inputIdentity, *job.stereonet);
-  for (const std::string& name : names)
+  bool outputIsInput = false;
+  for (const std::string& name : written)
     outputIsInput = outputIsInput || IsInput(inputIdentity, name);
   if (outputIsInput) {
     Tell(streams.err, "input and output are the same file");
     return kExitUsage;
   }
   // Different names may still be one file, through a link.
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (std::size_t i = 0; i < written.size(); ++i) {
     for (std::size_t k = 0; k < i; ++k) {
-      if (IsInput(IdentityOfPath(names[k]), names[i])) {
+      if (IsInput(IdentityOfPath(written[k]), written[i])) {
         Tell(streams.err,
-             "two outputs are the same file: '" + names[k] + "' and '" + names[i] + "'");
+             "two outputs are the same file: '" + written[k] + "' and '" + written[i] + "'");
         return kExitUsage;
       }
     }
   }
   // Every file is opened before the run, so that one that cannot be written is
   // known before the input is read; they replace their targets only after it.
-  std::vector<std::unique_ptr<AtomicFile>> outputFiles;
+  std::vector<std::unique_ptr<AtomicFile>> outputFiles;  // parallel to names; null for "-"
   std::optional<AtomicFile> netFile;
+  std::optional<AtomicFile> analysisFile;
   try {
-    for (const std::string& name : names) outputFiles.push_back(std::make_unique<AtomicFile>(name));
+    for (const std::string& name : names)
+      outputFiles.push_back(name == "-" ? nullptr : std::make_unique<AtomicFile>(name));
     if (job.stereonet) netFile.emplace(*job.stereonet);
+    if (job.analysis && *job.analysis != "-") analysisFile.emplace(*job.analysis);
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;
@@ -236,14 +251,21 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   settings.location = EncodeText(
       DecodeFileText(job.location ? *job.location : DefaultLocation(job.input)).text, rowsEncoding);
   settings.collectNet = netFile.has_value();
+  settings.collectFaults = job.analysis.has_value();
+  settings.site = UnnamedSite(job.input);
   settings.threads = job.threads;
   std::vector<std::unique_ptr<AtomicFileSink>> fileSinks;
   std::vector<RunOutput> outputs;
   for (std::size_t i = 0; i < outputFiles.size(); ++i) {
-    fileSinks.push_back(std::make_unique<AtomicFileSink>(*outputFiles[i]));
-    outputs.push_back({fileSinks.back().get(), job.outputs[i].format->writer});
+    ByteSink* sink = &streams.out;
+    if (outputFiles[i]) {
+      fileSinks.push_back(std::make_unique<AtomicFileSink>(*outputFiles[i]));
+      sink = fileSinks.back().get();
+    }
+    outputs.push_back({sink, job.outputs[i].format->writer});
   }
-  if (outputs.empty()) {
+  const bool analysisToStandardOutput = job.analysis && *job.analysis == "-";
+  if (outputs.empty() && !analysisToStandardOutput) {
     outputs.push_back({&streams.out, job.standardOutput ? job.standardOutput->writer : nullptr});
   }
   RunResult result = ConvertRun(settings, *input, outputs, streams.err);
@@ -263,8 +285,22 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
         return kExitFailed;
       }
     }
-    for (const auto& outputFile : outputFiles) outputFile->Commit();
+    if (job.analysis) {
+      AnalysisSettings analysis = job.analysisSettings;
+      analysis.json = IsJsonName(*job.analysis);
+      const std::string text = AnalysisOfSites(result.sites, analysis);
+      if (analysisFile) {
+        analysisFile->Write(text);
+      } else {
+        streams.out.Write(text);
+        streams.out.Flush();
+      }
+    }
+    for (const auto& outputFile : outputFiles) {
+      if (outputFile) outputFile->Commit();
+    }
     if (netFile) netFile->Commit();
+    if (analysisFile) analysisFile->Commit();
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;

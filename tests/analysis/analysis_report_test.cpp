@@ -182,6 +182,11 @@ TEST(AnalysisJson, NamesAndReasonsAlwaysGiveValidUtf8Json) {
   }
 }
 
+TEST(AnalysisJson, NoSiteAtAll) {
+  EXPECT_EQ(AnalysisJson({}), "{\"sites\":[]}\n");
+  EXPECT_EQ(AnalysisText({}), "No site to analyse.\n");
+}
+
 TEST(AnalysisJson, SiteWithoutFaultsGivesReasonsNotNumbers) {
   // Every fault left out: the parts are reasons, the lists empty, no NaN anywhere.
   const FaultRecord faults[] = {{2, 120, 30, false, 0, 0, 'N'}, {3, 120, 30, true, 45, 20, 0}};
