@@ -96,8 +96,8 @@ const char kUsage[] =
     "Exit status: 0 all lines converted, 1 some lines were unreadable (or a file in\n"
     "another format held no fault record), 2 the run stopped or a file could not be\n"
     "read or written, 64 usage error (also a format that cannot carry the run, such\n"
-    "as fpl with --no-lineation, or a stereonet name that ends in neither .svg nor\n"
-    ".png).\n";
+    "as fpl with --no-lineation, a stereonet name that ends in neither .svg nor\n"
+    ".png, or standard output asked for twice, as by --analysis - with -o -).\n";
 
 // The help text with the default seed put in.
 std::string Usage() {
