@@ -218,6 +218,11 @@ check "analysis is an output: 64" [ $? = 64 ]
 check "analysis is an output: message" \
   [ "$(cat err.txt)" = "orvane-convert: two outputs are the same file: 'plain.fdt' and 'link.json'" ]
 
+# Standard output that cannot be written: exit 2 with the reason.
+"$convert" --analysis - book.txt >/dev/full 2>err.txt
+check "full standard output: exit 2" [ $? = 2 ]
+check "full standard output: message" has err.txt "orvane-convert: cannot write '-': No space left on device"
+
 # Blocks converted in parallel give the analysis of one thread.
 "$generate" 7000 >big.txt
 ORVANE_THREADS=1 "$convert" --analysis one.json --bootstrap 50 big.txt >/dev/null 2>&1
