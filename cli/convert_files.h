@@ -34,7 +34,8 @@ struct FileJob {
   std::optional<std::string> stereonet;  // an .svg or .png file name
   // The analysis of the run's sites: a file name, JSON when it ends in ".json" (any
   // case), else the text report; "-" for the text report on standard output, which
-  // then carries nothing else (no output line without an -o file).
+  // then carries nothing else (no output line without an -o file). A file that
+  // exists and is not a regular one (/dev/null, a named pipe) is written directly.
   std::optional<std::string> analysis;
   AnalysisSettings analysisSettings;  // its `json` follows from the name
   unsigned threads = 1;

@@ -186,7 +186,7 @@ enum Option {
 };
 
 // The largest --bootstrap: a million resamples of a site of 40 faults take seconds.
-constexpr long kMaxBootstrap = 1000000;
+constexpr int kMaxBootstrap = 1000000;
 
 // A whole number in decimal digits only, within [0, max].
 template <typename T>

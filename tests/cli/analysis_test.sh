@@ -218,6 +218,24 @@ check "analysis is an output: 64" [ $? = 64 ]
 check "analysis is an output: message" \
   [ "$(cat err.txt)" = "orvane-convert: two outputs are the same file: 'plain.fdt' and 'link.json'" ]
 
+# Something that is not a regular file is written directly, never replaced: a named
+# pipe (as a shell's ">(...)" is) gets the analysis and stays a pipe; a folder is
+# refused before the input is read.
+mkfifo pipe
+cat pipe >from-pipe.txt &
+reader=$!
+"$convert" --analysis pipe book.txt >out.txt 2>/dev/null
+check "named pipe: exit status of the run" [ $? = 1 ]
+wait "$reader"
+check "named pipe: the report" cmp -s from-pipe.txt site.txt
+check "named pipe: still a pipe" [ -p pipe ]
+check "named pipe: converted lines as before" cmp -s out.txt plain.txt
+mkdir folder
+"$convert" --analysis folder book.txt >out.txt 2>err.txt
+check "folder: exit 2" [ $? = 2 ]
+check "folder: message" [ "$(cat err.txt)" = "orvane-convert: cannot write 'folder': Is a directory" ]
+check "folder: nothing converted" [ ! -s out.txt ]
+
 # Standard output that cannot be written: exit 2 with the reason.
 "$convert" --analysis - book.txt >/dev/full 2>err.txt
 check "full standard output: exit 2" [ $? = 2 ]
