@@ -1,8 +1,11 @@
 #include "convert_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -103,7 +106,37 @@ bool IsRegularFile(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Something at a path that is not a regular file (a device such as /dev/null, a named
+// pipe, a shell's ">(...)"), opened for writing: renaming a new file over it would
+// replace it, so its bytes go to it directly. Closed with the object.
+class DirectFile {
+ public:
+  // Opens `path` when it names something that exists and is not a regular file;
+  // otherwise opens nothing. Throws FileError ("cannot write 'dir': Is a directory").
+  explicit DirectFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0)
+      throw FileError::Of("write", path, std::error_code(errno, std::generic_category()));
+  }
+  ~DirectFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DirectFile(const DirectFile&) = delete;
+  DirectFile& operator=(const DirectFile&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace
+
+std::string UnnamedSite(const std::string& input) {
+  return DecodeFileText(DefaultLocation(input)).text;
+}
 
 std::string DefaultLocation(const std::string& input) {
   if (input == "-") return "standard input";
@@ -146,35 +179,54 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     input = &file.emplace(opened.Descriptor(), job.input);
   }
 
+  // The files written, by the names they get; "-" is standard output.
   std::vector<std::string> names;
   for (const OutputFile& output : job.outputs) {
-    names.push_back(WrittenFileName(*output.format, output.name));
+    names.push_back(output.name == "-" ? output.name
+                                       : WrittenFileName(*output.format, output.name));
   }
+  std::vector<std::string> written;
+  for (const std::string& name : names) {
+    if (name != "-") written.push_back(name);
+  }
+  if (job.stereonet) written.push_back(*job.stereonet);
+  if (job.analysis && *job.analysis != "-") written.push_back(*job.analysis);
   const auto inputIdentity = input->Identity();
-  bool outputIsInput = job.stereonet && IsInput(inputIdentity, *job.stereonet);
-  for (const std::string& name : names)
+  bool outputIsInput = false;
+  for (const std::string& name : written)
     outputIsInput = outputIsInput || IsInput(inputIdentity, name);
   if (outputIsInput) {
     Tell(streams.err, "input and output are the same file");
     return kExitUsage;
   }
   // Different names may still be one file, through a link.
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (std::size_t i = 0; i < written.size(); ++i) {
     for (std::size_t k = 0; k < i; ++k) {
-      if (IsInput(IdentityOfPath(names[k]), names[i])) {
+      if (IsInput(IdentityOfPath(written[k]), written[i])) {
         Tell(streams.err,
-             "two outputs are the same file: '" + names[k] + "' and '" + names[i] + "'");
+             "two outputs are the same file: '" + written[k] + "' and '" + written[i] + "'");
         return kExitUsage;
       }
     }
   }
   // Every file is opened before the run, so that one that cannot be written is
   // known before the input is read; they replace their targets only after it.
-  std::vector<std::unique_ptr<AtomicFile>> outputFiles;
+  std::vector<std::unique_ptr<AtomicFile>> outputFiles;  // parallel to names; null for "-"
   std::optional<AtomicFile> netFile;
+  std::optional<AtomicFile> analysisFile;
+  std::optional<DirectFile> analysisDirect;
+  std::optional<DescriptorSink> analysisSink;
   try {
-    for (const std::string& name : names) outputFiles.push_back(std::make_unique<AtomicFile>(name));
+    for (const std::string& name : names)
+      outputFiles.push_back(name == "-" ? nullptr : std::make_unique<AtomicFile>(name));
     if (job.stereonet) netFile.emplace(*job.stereonet);
+    if (job.analysis && *job.analysis != "-") {
+      if (analysisDirect.emplace(*job.analysis).IsOpen()) {
+        analysisSink.emplace(analysisDirect->Descriptor(), *job.analysis);
+      } else {
+        analysisFile.emplace(*job.analysis);
+      }
+    }
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;
@@ -236,14 +288,21 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   settings.location = EncodeText(
       DecodeFileText(job.location ? *job.location : DefaultLocation(job.input)).text, rowsEncoding);
   settings.collectNet = netFile.has_value();
+  settings.collectFaults = job.analysis.has_value();
+  settings.site = UnnamedSite(job.input);
   settings.threads = job.threads;
   std::vector<std::unique_ptr<AtomicFileSink>> fileSinks;
   std::vector<RunOutput> outputs;
   for (std::size_t i = 0; i < outputFiles.size(); ++i) {
-    fileSinks.push_back(std::make_unique<AtomicFileSink>(*outputFiles[i]));
-    outputs.push_back({fileSinks.back().get(), job.outputs[i].format->writer});
+    ByteSink* sink = &streams.out;
+    if (outputFiles[i]) {
+      fileSinks.push_back(std::make_unique<AtomicFileSink>(*outputFiles[i]));
+      sink = fileSinks.back().get();
+    }
+    outputs.push_back({sink, job.outputs[i].format->writer});
   }
-  if (outputs.empty()) {
+  const bool analysisToStandardOutput = job.analysis && *job.analysis == "-";
+  if (outputs.empty() && !analysisToStandardOutput) {
     outputs.push_back({&streams.out, job.standardOutput ? job.standardOutput->writer : nullptr});
   }
   RunResult result = ConvertRun(settings, *input, outputs, streams.err);
@@ -263,8 +322,23 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
         return kExitFailed;
       }
     }
-    for (const auto& outputFile : outputFiles) outputFile->Commit();
+    if (job.analysis) {
+      AnalysisSettings analysis = job.analysisSettings;
+      analysis.json = IsJsonName(*job.analysis);
+      const std::string text = AnalysisOfSites(result.sites, analysis);
+      if (analysisFile) {
+        analysisFile->Write(text);
+      } else {
+        ByteSink& sink = analysisSink ? static_cast<ByteSink&>(*analysisSink) : streams.out;
+        sink.Write(text);
+        sink.Flush();
+      }
+    }
+    for (const auto& outputFile : outputFiles) {
+      if (outputFile) outputFile->Commit();
+    }
     if (netFile) netFile->Commit();
+    if (analysisFile) analysisFile->Commit();
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis_export.h"
 #include "byte_streams.h"
 #include "conversion_options.h"
 #include "file_formats.h"
@@ -15,7 +16,8 @@
 namespace orvane::cli {
 
 // An output file: its name as given and its format. The format's extension is
-// appended to a name that lacks it (WrittenFileName: "net" -> "net.csv").
+// appended to a name that lacks it (WrittenFileName: "net" -> "net.csv"); "-" is
+// standard output, in the format.
 struct OutputFile {
   std::string name;
   const FileFormat* format = nullptr;
@@ -30,6 +32,12 @@ struct FileJob {
   const FileFormat* standardOutput = nullptr;
   std::optional<std::string> location;   // an SG2PS row's LOCATION; else the input's name
   std::optional<std::string> stereonet;  // an .svg or .png file name
+  // The analysis of the run's sites: a file name, JSON when it ends in ".json" (any
+  // case), else the text report; "-" for the text report on standard output, which
+  // then carries nothing else (no output line without an -o file). A file that
+  // exists and is not a regular one (/dev/null, a named pipe) is written directly.
+  std::optional<std::string> analysis;
+  AnalysisSettings analysisSettings;  // its `json` follows from the name
   unsigned threads = 1;
   // The input's format (--from): empty to choose by the file's name and first bytes
   // (InputFormatOfFile); standard input is then text.
@@ -43,6 +51,10 @@ struct FileJob {
 // for "-".
 std::string DefaultLocation(const std::string& input);
 
+// The site of the analysis that takes every fault of a run: the DefaultLocation of its
+// input, as UTF-8 ("site-3", "standard input").
+std::string UnnamedSite(const std::string& input);
+
 // The process's standard streams, or stand-ins.
 struct StandardStreams {
   ByteSource& in;
@@ -51,10 +63,11 @@ struct StandardStreams {
 };
 
 // Converts the job's input to the output files, or to standard output without
-// one, and draws the stereonet when asked. Returns the exit status:
-// - kExitUsage, before anything is read, when an output file or the stereonet is the
-//   input file (also through a link): "input and output are the same file"; when two
-//   output files are one: "two outputs are the same file"; or when a format refuses
+// one (and without the analysis there), draws the stereonet and writes the analysis
+// when asked. Returns the exit status:
+// - kExitUsage, before anything is read, when an output file, the stereonet or the
+//   analysis is the input file (also through a link): "input and output are the same
+//   file"; when two of them are one: "two outputs are the same file"; or when a format refuses
 //   the run's options (FormatWriter::Refusal, a TectonicsFP file without lineations);
 // - kExitFailed when the input cannot be read, a file cannot be written or the run
 //   stops: no file is then created or changed. The input file is read as a stream: a
@@ -69,7 +82,8 @@ struct StandardStreams {
 //   output (translated from the input's format; the lines as they are for text),
 //   and for a spreadsheet whose header row is not its first line, "site.csv: header
 //   row on line 3" on standard error;
-// - otherwise the run's status, with every file in place. Diagnostics of translated
+// - otherwise the run's status, with every file in place (the stereonet and the
+//   analysis of the lines converted, also when some were not). Diagnostics of translated
 //   input name the line of the source file, and so do the line numbers of the
 //   formats written (the csv `line` column, the rgf DATA_ID).
 // Files are replaced atomically; a symbolic link is written through.

@@ -71,8 +71,11 @@ RunResult ConvertRun(const RunSettings& settings, ByteSource& input,
   block.writeOptions.location = settings.location;
   block.collectNet = settings.collectNet;
   block.lineLimit = settings.lineLimit;
+  block.collectFaults = settings.collectFaults;
+  block.site = settings.site;
 
   RunResult result;
+  SiteCollector sites;
   LineReader reader(input, settings.lineLimit);
   // A worker per core; this thread reads ahead and writes finished blocks in input
   // order, and a few queued blocks keep the workers busy meanwhile.
@@ -101,7 +104,7 @@ RunResult ConvertRun(const RunSettings& settings, ByteSource& input,
         }
         continue;
       }
-      const LineBlock done = inFlight.front().get();
+      LineBlock done = inFlight.front().get();
       inFlight.pop_front();
       for (std::size_t k = 0; k < outputs.size(); ++k) outputs[k].sink->Write(done.written[k]);
       if (!done.diagnostics.empty()) Tell(diagnostics, done.diagnostics);
@@ -109,17 +112,19 @@ RunResult ConvertRun(const RunSettings& settings, ByteSource& input,
       auto& net = result.net;
       net.faults.insert(net.faults.end(), done.faults.begin(), done.faults.end());
       net.leftOut += done.leftOut;
+      sites.Add(std::move(done.sites));
       stopped = done.stopped;
     }
     for (const RunOutput& output : outputs) output.sink->Flush();
   } catch (const FileError& e) {
     Tell(diagnostics, std::string("orvane-convert: ") + e.what() + "\n");
-    return {kExitFailed, result.lines, {}};
+    return {kExitFailed, result.lines, {}, {}};
   } catch (const FormatError& e) {
     Tell(diagnostics, std::string("orvane-convert: ") + e.what() + "\n");
-    return {kExitFailed, result.lines, {}};
+    return {kExitFailed, result.lines, {}, {}};
   }
   if (stopped) result.status = kExitFailed;
+  result.sites = std::move(sites.Sites());
   return result;
 }
 

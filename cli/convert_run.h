@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis_export.h"
 #include "byte_streams.h"
 #include "conversion_options.h"
 #include "format_writer.h"
@@ -31,7 +32,11 @@ struct RunSettings {
   bool faultDataFile = false;
   std::string location;     // the LOCATION of an SG2PS file's rows
   bool collectNet = false;  // keep the converted faults for a stereonet
-  unsigned threads = 1;     // worker threads (at least one)
+  // Keep each converted line's numbers at full precision for the analysis, in one site
+  // named `site`.
+  bool collectFaults = false;
+  std::string site;
+  unsigned threads = 1;  // worker threads (at least one)
   std::size_t lineLimit = kMaxLineBytes;
   // For input translated from another format: the source line of each input line,
   // for the diagnostics and the formats' line numbers. The run takes them from the
@@ -48,9 +53,10 @@ struct NetCollection {
 };
 
 struct RunResult {
-  int status = kExitConverted;  // kExitConverted, kExitLineErrors or kExitFailed
-  long lines = 0;               // input lines read
-  NetCollection net;            // when settings.collectNet
+  int status = kExitConverted;    // kExitConverted, kExitLineErrors or kExitFailed
+  long lines = 0;                 // input lines read
+  NetCollection net;              // when settings.collectNet
+  std::vector<SiteFaults> sites;  // when settings.collectFaults: in order of first line
 };
 
 // One output of a run: where its bytes go, and in which format.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis_export.h"
 #include "byte_streams.h"
 #include "convert_files.h"
 #include "convert_run.h"
@@ -52,8 +55,8 @@ const char kUsage[] =
     "  -o, --output FILE    write FILE instead of standard output, in the format that\n"
     "                       --to names, else the one its extension names (.csv, .fpl,\n"
     "                       .rgf), else as a fault data file; the format's extension\n"
-    "                       is appended unless present. Once per format:\n"
-    "                       -o net.fdt -o net.csv\n"
+    "                       is appended unless present; \"-\" is standard output.\n"
+    "                       Once per format: -o net.fdt -o net.csv\n"
     "  --to NAME            the format of -o, or of standard output without -o:\n"
     "                       fdt   fault data file (\".fdt\", CR LF line ends, lines\n"
     "                             beginning with \"#\" left out unless the settings\n"
@@ -66,6 +69,18 @@ const char kUsage[] =
     "                       file's name without its extension)\n"
     "  --stereonet FILE     also draw the converted faults on a stereonet, written as\n"
     "                       SVG or PNG by the name's extension (.svg, .png)\n"
+    "  --analysis FILE      also analyse the converted faults: P, T and B axes, the\n"
+    "                       kinematic axes, the right dihedra and three stress\n"
+    "                       inversions (michael, angelier, iterative) per site, written\n"
+    "                       as JSON when FILE ends in .json, else as a text report;\n"
+    "                       \"-\" writes the report to standard output, and the\n"
+    "                       converted lines then go only to -o files\n"
+    "  --bootstrap N        resamples of michael's bootstrap for the 95 % confidence\n"
+    "                       (default 1000; 0 for none)\n"
+    "  --seed N             seed of the bootstrap's resampling (default %SEED%): the\n"
+    "                       same input and seed give the same analysis\n"
+    "  --exclude LINES      leave the faults on these lines of FILE out of the analysis,\n"
+    "                       e.g. 12,15-18 (listed as left out, \"excluded\")\n"
     "  --from FORMAT        read FILE as text (a field book), csv (a spreadsheet with a\n"
     "                       header row), strabospot (a StraboSpot project, .json), fpl\n"
     "                       (TectonicsFP, .fpl .cor) or rgf (SG2PS); by default chosen\n"
@@ -81,8 +96,16 @@ const char kUsage[] =
     "Exit status: 0 all lines converted, 1 some lines were unreadable (or a file in\n"
     "another format held no fault record), 2 the run stopped or a file could not be\n"
     "read or written, 64 usage error (also a format that cannot carry the run, such\n"
-    "as fpl with --no-lineation, or a stereonet name that ends in neither .svg nor\n"
-    ".png).\n";
+    "as fpl with --no-lineation, a stereonet name that ends in neither .svg nor\n"
+    ".png, or standard output asked for twice, as by --analysis - with -o -).\n";
+
+// The help text with the default seed put in.
+std::string Usage() {
+  std::string text = kUsage;
+  const std::string_view mark = "%SEED%";
+  text.replace(text.find(mark), mark.size(), std::to_string(orvane::analysis::kDefaultSeed));
+  return text;
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "orvane-convert: %s\nTry 'orvane-convert --help' for more information.\n",
@@ -112,6 +135,10 @@ struct CommandLine {
   const orvane::FileFormat* to = nullptr;
   std::optional<std::string> location;
   std::optional<std::string> stereonet;
+  std::optional<std::string> analysis;
+  std::optional<int> bootstrap;
+  std::optional<std::uint64_t> seed;
+  std::vector<LineRange> exclude;
   std::string from;
   bool showInput = false;
   orvane::SenseCodes senseCodes = orvane::SenseCodes::Unknown;
@@ -152,7 +179,30 @@ enum Option {
   kSenseCodes,
   kShowInput,
   kMaxMisfit,
+  kAnalysis,
+  kBootstrap,
+  kSeed,
+  kExclude,
 };
+
+// The largest --bootstrap: a million resamples of a site of 40 faults take seconds.
+constexpr int kMaxBootstrap = 1000000;
+
+// A whole number in decimal digits only, within [0, max].
+template <typename T>
+std::optional<T> WholeNumber(std::string_view text, T max) {
+  T n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
+      text.front() == '-' || n > max)
+    return std::nullopt;
+  return n;
+}
+
+// Whether the run is analysed: the options that only the analysis reads need it.
+bool AnalysisAsked(const CommandLine& cmd) {
+  return cmd.analysis.has_value();
+}
 
 // Parses argv; returns an exit status when the program should end at once.
 std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
@@ -174,6 +224,10 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       {"from", required_argument, nullptr, kFrom},
       {"sense-codes", required_argument, nullptr, kSenseCodes},
       {"show-input", no_argument, nullptr, kShowInput},
+      {"analysis", required_argument, nullptr, kAnalysis},
+      {"bootstrap", required_argument, nullptr, kBootstrap},
+      {"seed", required_argument, nullptr, kSeed},
+      {"exclude", required_argument, nullptr, kExclude},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -200,6 +254,29 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       case kStereonet: cmd.stereonet = optarg; break;
       case kSettings: cmd.settings = optarg; break;
       case kShowInput: cmd.showInput = true; break;
+      case kAnalysis: cmd.analysis = optarg; break;
+      case kBootstrap:
+        if (!(cmd.bootstrap = WholeNumber<int>(optarg, kMaxBootstrap))) {
+          return UsageError(std::string("bad value '") + optarg +
+                            "' for --bootstrap: give a whole number of resamples from 0 to " +
+                            std::to_string(kMaxBootstrap));
+        }
+        break;
+      case kSeed:
+        if (!(cmd.seed = WholeNumber<std::uint64_t>(optarg, UINT64_MAX))) {
+          return UsageError(std::string("bad value '") + optarg +
+                            "' for --seed: give a whole number from 0 to " +
+                            std::to_string(UINT64_MAX));
+        }
+        break;
+      case kExclude:
+        if (const auto ranges = ParseLineRanges(optarg)) {
+          cmd.exclude.insert(cmd.exclude.end(), ranges->begin(), ranges->end());
+        } else {
+          return UsageError(std::string("bad value '") + optarg +
+                            "' for --exclude: give line numbers and ranges such as 12,15-18");
+        }
+        break;
       case kFrom:
         if (!orvane::FindInputFormat(optarg)) {
           return UsageError(std::string("unknown format '") + optarg + "' for --from: choose " +
@@ -224,7 +301,7 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
                             "' for --sense-codes: choose apsg or tectonicsfp");
         }
         break;
-      case 'h': std::fputs(kUsage, stdout); return 0;
+      case 'h': std::fputs(Usage().c_str(), stdout); return 0;
       case kVersion: std::printf("orvane-convert (Orvane) %s\n", orvane::kVersion); return 0;
       case ':': return UsageError(std::string("option '") + argv[optind - 1] + "' needs a value");
       default: return UsageError(std::string("unknown option '") + argv[optind - 1] + "'");
@@ -232,10 +309,26 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
     }
   }
   if (argc - optind > 1) return UsageError("only one input file can be given");
-  if (cmd.showInput && (!cmd.outputs.empty() || cmd.to || cmd.stereonet)) {
+  if (cmd.showInput && (!cmd.outputs.empty() || cmd.to || cmd.stereonet || cmd.analysis)) {
     return UsageError(
-        "--show-input writes field-book lines to standard output: not with -o, --to or "
-        "--stereonet");
+        "--show-input writes field-book lines to standard output: not with -o, --to, "
+        "--stereonet or --analysis");
+  }
+  if (!AnalysisAsked(cmd)) {
+    const char* analysisOption = cmd.bootstrap          ? "--bootstrap"
+                                 : cmd.seed             ? "--seed"
+                                 : !cmd.exclude.empty() ? "--exclude"
+                                                        : nullptr;
+    if (analysisOption)
+      return UsageError(std::string(analysisOption) + " changes the analysis: give --analysis");
+  }
+  // Standard output takes one writer: the converted lines or the analysis.
+  if (cmd.analysis == "-") {
+    if (std::find(cmd.outputs.begin(), cmd.outputs.end(), "-") != cmd.outputs.end())
+      return UsageError("--analysis - and -o - both write to standard output");
+    if (cmd.to && cmd.outputs.empty())
+      return UsageError(
+          "--analysis - writes to standard output: --to without -o has nothing to name");
   }
   if (argc - optind == 1) cmd.input = argv[optind];
   return std::nullopt;
@@ -298,6 +391,10 @@ int main(int argc, char** argv) {
     job.input = cmd.input;
     job.location = cmd.location;
     job.stereonet = cmd.stereonet;
+    job.analysis = cmd.analysis;
+    if (cmd.bootstrap) job.analysisSettings.options.bootstrap = *cmd.bootstrap;
+    if (cmd.seed) job.analysisSettings.options.seed = *cmd.seed;
+    job.analysisSettings.exclude = cmd.exclude;
     job.threads = WorkerThreads();
     job.from = cmd.from;
     job.showInput = cmd.showInput;

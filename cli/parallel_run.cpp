@@ -24,6 +24,25 @@ long SourceLine(const LineBlock& block, long lineNumber) {
   return i < block.sourceLines.size() ? block.sourceLines[i] : lineNumber;
 }
 
+// The site whose analysis a converted line joins.
+std::string_view SiteOfLine(const LineResult&, const BlockSettings& settings) {
+  return settings.site;
+}
+
+analysis::FaultRecord RecordOf(const FaultNumbers& fault, long sourceLine,
+                               const ConversionOptions& options) {
+  analysis::FaultRecord record;
+  record.line = sourceLine;
+  record.dipDirection = fault.dipDirection;
+  record.dip = fault.dip;
+  record.hasLineation = fault.hasLineation;
+  record.trend = fault.trend;
+  record.plunge = fault.plunge;
+  record.sense = fault.sense;
+  record.hasPlane = options.SurfaceData;
+  return record;
+}
+
 void Diagnose(const BlockSettings& settings, const LineBlock& block, long lineNumber,
               std::string_view message, std::string& out) {
   lineNumber = SourceLine(block, lineNumber);
@@ -82,6 +101,10 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
     } else if (result.misfit) {
       warning.assign("warning: ").append(MisfitText(*result.misfit));
       Diagnose(settings, block, lineNumber, warning, block.diagnostics);
+    }
+    if (settings.collectFaults && result.outcome == LineOutcome::Converted) {
+      AddSiteFault(block.sites, SiteOfLine(result, settings),
+                   RecordOf(result.fault, SourceLine(block, lineNumber), settings.options));
     }
     if (settings.collectNet) {
       const auto fault =

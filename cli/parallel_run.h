@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis_export.h"
 #include "conversion_options.h"
 #include "format_writer.h"
 #include "stereonet.h"
@@ -23,6 +24,10 @@ struct BlockSettings {
   WriteOptions writeOptions;  // what the formats are told
   bool collectNet = false;    // read each written data line back as a fault
   std::size_t lineLimit = 0;  // the limit that cut the lines marked overlong
+  // Keep each converted line's numbers for the analysis, under its site: the site of
+  // every line is `site` (the input's name).
+  bool collectFaults = false;
+  std::string site;
 };
 
 // Consecutive input lines and, once converted, what the run writes for them.
@@ -47,6 +52,9 @@ struct LineBlock {
   // them (blank, comment and error lines, and lines the net cannot read).
   std::vector<NetFault> faults;
   long leftOut = 0;
+  // With collectFaults, the numbers of the converted lines, by site, with their source
+  // lines.
+  std::vector<SiteFaults> sites;
 
   std::size_t LineCount() const { return inputEnds.size(); }
   std::string_view InputLine(std::size_t i) const;

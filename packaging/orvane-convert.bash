@@ -27,7 +27,7 @@ _orvane_convert() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
   case $prev in
-    --declination | --untilting | --max-misfit)
+    --declination | --untilting | --max-misfit | --bootstrap | --seed | --exclude)
       COMPREPLY=()
       return
       ;;
@@ -39,7 +39,7 @@ _orvane_convert() {
       _orvane_convert_files "$cur" .svg .png
       return
       ;;
-    -o | --output)
+    -o | --output | --analysis)
       _orvane_convert_files "$cur"
       return
       ;;
@@ -63,7 +63,8 @@ _orvane_convert() {
   if [[ $cur == -* ]]; then
     local options="--settings --declination --untilting --no-surface --no-lineation
       --no-sense --no-projection --max-misfit --decimal -o --output --to --keep-comments
-      --location --stereonet --from --sense-codes --show-input -h --help --version"
+      --location --stereonet --analysis --bootstrap --seed --exclude --from --sense-codes
+      --show-input -h --help --version"
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   else
     _orvane_convert_files "$cur"

@@ -3,6 +3,10 @@
 stress tensors, as a geologist writes them in the field book.
 
     python3 tools/make_three_sites.py > examples/three-sites.txt
+    python3 tools/make_three_sites.py road-cut > examples/road-cut.txt
+
+With a site's name, only that site is written (the same faults as in the whole file),
+without its "# site" line: the worked example of one site.
 
 Each site's tensor (compression positive, principal values 1, phi, 0) gives every fault
 its slip: the resolved shear traction on a random plane (Wallace-Bott), turned within
@@ -15,6 +19,7 @@ file every run. Python 3 standard library only.
 """
 import math
 import random
+import sys
 
 SEED = 20261213
 NOISE = 5.0  # degrees, either way
@@ -100,25 +105,35 @@ def fault(m, rng):
     return whole(dip_direction) % 360, whole(dip), whole(trend) % 360, whole(plunge), sense
 
 
-def main():
+def main(only):
+    if only is not None and only not in [site[0] for site in SITES]:
+        sys.exit("no site %r: choose %s" % (only, ", ".join(site[0] for site in SITES)))
+    out = print if only is None else (lambda *args: None)
     rng = random.Random(SEED)
-    print("# Three sites of fault-slip data made from known stress tensors by")
-    print("# tools/make_three_sites.py (seed %d): slip along the resolved shear, turned" % SEED)
-    print("# in its plane by up to %g degrees either way, rounded to whole degrees." % NOISE)
-    print("# dip direction, dip, lineation trend, plunge, sense")
+    out("# Three sites of fault-slip data made from known stress tensors by")
+    out("# tools/make_three_sites.py (seed %d): slip along the resolved shear, turned" % SEED)
+    out("# in its plane by up to %g degrees either way, rounded to whole degrees." % NOISE)
+    out("# dip direction, dip, lineation trend, plunge, sense")
     for name, kind, s1, s3, phi in SITES:
         a1, a2, a3, m = tensor(s1, s3, phi)
-        print("")
-        print("# site %s" % name)
-        print("# %s; tensor: sigma1 %03.0f/%02.0f, sigma2 %03.0f/%02.0f, sigma3 %03.0f/%02.0f, phi %.2f"
+        write = print if only in (None, name) else (lambda *args: None)
+        if only is None:
+            print("")
+            print("# site %s" % name)
+        else:
+            write("# The site %s of examples/three-sites.txt, made from a known stress tensor" % name)
+            write("# by tools/make_three_sites.py (seed %d): slip along the resolved shear," % SEED)
+            write("# turned in its plane by up to %g degrees either way, rounded to whole degrees." % NOISE)
+            write("# dip direction, dip, lineation trend, plunge, sense")
+        write("# %s; tensor: sigma1 %03.0f/%02.0f, sigma2 %03.0f/%02.0f, sigma3 %03.0f/%02.0f, phi %.2f"
               % ((kind,) + axis(a1) + axis(a2) + axis(a3) + (phi,)))
         count = 0
         while count < FAULTS:
             f = fault(m, rng)
             if f is None:
                 continue
-            print("%3d %2d %3d %2d %s" % f)
+            write("%3d %2d %3d %2d %s" % f)
             count += 1
 
 
-main()
+main(sys.argv[1] if len(sys.argv) > 1 else None)

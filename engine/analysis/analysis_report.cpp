@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "numbers.h"
 #include "text.h"
@@ -481,25 +482,46 @@ void SiteText(std::string& out, const NamedSite& site) {
 
 }  // namespace
 
+void AnalysisWriter::Add(const NamedSite& site) {
+  if (json_) {
+    Json j;
+    j.out = std::move(out_);
+    if (sites_ == 0) {
+      j.Open('{');
+      j.Key("sites");
+      j.Open('[');
+    } else {
+      j.out += ',';
+    }
+    SiteJson(j, site);
+    out_ = std::move(j.out);
+  } else {
+    if (sites_ > 0) out_ += '\n';
+    SiteText(out_, site);
+  }
+  ++sites_;
+}
+
+std::string AnalysisWriter::Finish() {
+  if (json_) {
+    out_ += sites_ == 0 ? "{\"sites\":[]}\n" : "]}\n";
+  } else if (sites_ == 0) {
+    out_ = "No site to analyse.\n";
+  }
+  sites_ = 0;
+  return std::exchange(out_, std::string());
+}
+
 std::string AnalysisJson(std::span<const NamedSite> sites) {
-  Json j;
-  j.Open('{');
-  j.Key("sites");
-  j.Open('[');
-  for (const NamedSite& site : sites) SiteJson(j, site);
-  j.Close(']');
-  j.Close('}');
-  j.out += '\n';
-  return std::move(j.out);
+  AnalysisWriter writer(true);
+  for (const NamedSite& site : sites) writer.Add(site);
+  return writer.Finish();
 }
 
 std::string AnalysisText(std::span<const NamedSite> sites) {
-  std::string out;
-  for (std::size_t i = 0; i < sites.size(); ++i) {
-    if (i > 0) out += '\n';
-    SiteText(out, sites[i]);
-  }
-  return out;
+  AnalysisWriter writer(false);
+  for (const NamedSite& site : sites) writer.Add(site);
+  return writer.Finish();
 }
 
 }  // namespace orvane::analysis

@@ -42,7 +42,8 @@
 // above) and "poor" where any method's misfit exceeds 45 degrees or RUP 75 %. Angles
 // and percentages with 1 decimal, phi, R and R' with 2, eigenvalues with 3. Names and
 // reasons are written as in JSON strings, without quotes and escapes: control bytes
-// become "?", bytes that are not UTF-8 U+FFFD. Sites are separated by a blank line.
+// become "?", bytes that are not UTF-8 U+FFFD. Sites are separated by a blank line; no
+// site at all is "No site to analyse.\n".
 #pragma once
 
 #include <span>
@@ -60,5 +61,20 @@ struct NamedSite {
 
 std::string AnalysisJson(std::span<const NamedSite> sites);
 std::string AnalysisText(std::span<const NamedSite> sites);
+
+// The same bytes built one site at a time, so that a caller with many sites need hold
+// only one site's analysis (its right dihedra grid) at a time.
+class AnalysisWriter {
+ public:
+  explicit AnalysisWriter(bool json) : json_(json) {}
+  void Add(const NamedSite& site);
+  // The whole JSON or text; the writer is then empty.
+  std::string Finish();
+
+ private:
+  bool json_;
+  std::size_t sites_ = 0;
+  std::string out_;
+};
 
 }  // namespace orvane::analysis

@@ -34,6 +34,8 @@ constexpr double kOffPlaneLimit = 0.70710678118654752;
 }  // namespace
 
 std::variant<FaultSlip, std::string> SlipOf(const FaultRecord& f) {
+  if (f.excluded) return std::string("excluded");
+  if (!f.hasPlane) return std::string("no plane");
   if (!std::isfinite(f.dipDirection) || !std::isfinite(f.dip) ||
       (f.hasLineation && (!std::isfinite(f.trend) || !std::isfinite(f.plunge))))
     return std::string("numbers not finite");

@@ -19,7 +19,8 @@
 //   Example: dip direction 90, dip 45, lineation 090/45, N: n = (0, .707, -.707),
 //   s = (0, .707, .707); P vertical, T 090/00.
 // A fault gives no slip vector, and is listed as left out with its line and one of the
-// texts of SlipOf, when: its numbers are not finite; it has no lineation; it has no
+// texts of SlipOf, when: it is marked excluded (the user left it out); it has no plane;
+// its numbers are not finite; it has no lineation; it has no
 // sense; the sense letter is none of N, R, D, S; its lineation is horizontal (within
 // 1e-9 of the down component) and marked N or R; its lineation's horizontal part is
 // along the dip line (within 1e-9) and marked D or S (a lineation straight down the
@@ -98,6 +99,8 @@ struct FaultRecord {
   double trend = 0;
   double plunge = 0;
   char sense = 0;  // 'N', 'R', 'D', 'S', or 0 for none
+  bool hasPlane = true;
+  bool excluded = false;  // left out by the user
 };
 
 struct FaultSlip {
@@ -112,12 +115,11 @@ struct LeftOut {
 };
 
 // The slip vector of a fault, or the reason why it has none, one of:
-// "numbers not finite", "no lineation", "no sense of slip", "unknown sense 'X'",
-// "horizontal lineation marked N: neither down nor up",
-// "horizontal lineation marked R: neither down nor up",
-// "lineation along the dip line marked D: neither right nor left",
-// "lineation along the dip line marked S: neither right nor left",
-// "lineation more than 45 degrees off the plane".
+// "excluded", "no plane", "numbers not finite", "no lineation", "no sense of slip", "unknown sense
+// 'X'", "horizontal lineation marked N: neither down nor up", "horizontal lineation marked R:
+// neither down nor up", "lineation along the dip line marked D: neither right nor left", "lineation
+// along the dip line marked S: neither right nor left", "lineation more than 45 degrees off the
+// plane".
 std::variant<FaultSlip, std::string> SlipOf(const FaultRecord& fault);
 
 // Lower-hemisphere trend and plunge of an axis, in degrees.

@@ -182,6 +182,11 @@ TEST(AnalysisJson, NamesAndReasonsAlwaysGiveValidUtf8Json) {
   }
 }
 
+TEST(AnalysisJson, NoSiteAtAll) {
+  EXPECT_EQ(AnalysisJson({}), "{\"sites\":[]}\n");
+  EXPECT_EQ(AnalysisText({}), "No site to analyse.\n");
+}
+
 TEST(AnalysisJson, SiteWithoutFaultsGivesReasonsNotNumbers) {
   // Every fault left out: the parts are reasons, the lists empty, no NaN anywhere.
   const FaultRecord faults[] = {{2, 120, 30, false, 0, 0, 'N'}, {3, 120, 30, true, 45, 20, 0}};
@@ -307,6 +312,79 @@ TEST(AnalysisJson, ParsedBackGivesTheAnalysisToItsDecimals) {
     }
   }
   EXPECT_EQ(j["sites"][0]["left_out"][0]["line"], 13);
+}
+
+// The keys of an object in the order written.
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
+
+TEST(AnalysisJson, KeysOfTheDocumentedShape) {
+  // The shape programs read, key by key and in order, as the format is published:
+  // {"sites": [{"site", "faults", "left_out": [{"line", "reason"}], "kinematic": {"P",
+  // "B", "T", "eigenvalues"}, "right_dihedra": {"compression": {"trend", "plunge",
+  // "percent"}, "extension": {...}}, "stress": {"michael": R, "angelier": R,
+  // "iterative": R}, "faults_detail": [{"line", "P", "T", "B", "misfit": {...}, "rup":
+  // {...}}]}]}, R = {"sigma1", "sigma2", "sigma3", "phi", "r_prime", "regime", "shmax",
+  // "mean_misfit", "mean_rup", "confidence"}, confidence = {"resamples", "seed",
+  // "sigma1", "sigma2", "sigma3", "phi": [low, high]}, an axis {"trend", "plunge"}.
+  // Added keys: michael's confidence "used", iterative's "rounds" and "converged".
+  std::vector<FaultRecord> faults;
+  for (int i = 0; i < 10; ++i) {
+    const double dd = i % 2 == 0 ? 90 + 7 * i : 270 + 5 * i;
+    faults.push_back({i + 1, dd, 55.0 + i, true, dd, 55.0 + i, 'N'});
+  }
+  faults.push_back({11, 10, 40, false, 0, 0, 'N'});
+  const SiteAnalysis a = AnalyseSite(faults, {.bootstrap = 50, .gridSize = 500});
+  const NamedSite sites[] = {{"east", &a}};
+  const auto j = nlohmann::ordered_json::parse(AnalysisJson(sites));
+  using Names = std::vector<std::string>;
+  const Names axis = {"trend", "plunge"}, methods = {"michael", "angelier", "iterative"};
+  const Names result = {"sigma1", "sigma2", "sigma3",      "phi",      "r_prime",
+                        "regime", "shmax",  "mean_misfit", "mean_rup", "confidence"};
+  EXPECT_EQ(Keys(j), Names{"sites"});
+  ASSERT_EQ(j["sites"].size(), 1u);
+  const auto& site = j["sites"][0];
+  EXPECT_EQ(Keys(site), (Names{"site", "faults", "left_out", "kinematic", "right_dihedra", "stress",
+                               "faults_detail"}));
+  ASSERT_EQ(site["left_out"].size(), 1u);
+  EXPECT_EQ(Keys(site["left_out"][0]), (Names{"line", "reason"}));
+  EXPECT_EQ(Keys(site["kinematic"]), (Names{"P", "B", "T", "eigenvalues"}));
+  for (const char* k : {"P", "B", "T"}) EXPECT_EQ(Keys(site["kinematic"][k]), axis) << k;
+  EXPECT_EQ(site["kinematic"]["eigenvalues"].size(), 3u);
+  EXPECT_EQ(Keys(site["right_dihedra"]), (Names{"compression", "extension"}));
+  for (const char* k : {"compression", "extension"})
+    EXPECT_EQ(Keys(site["right_dihedra"][k]), (Names{"trend", "plunge", "percent"})) << k;
+  EXPECT_EQ(Keys(site["stress"]), methods);
+  Names iterative = result;
+  iterative.insert(iterative.end(), {"rounds", "converged"});
+  EXPECT_EQ(Keys(site["stress"]["michael"]), result);
+  EXPECT_EQ(Keys(site["stress"]["angelier"]), result);
+  EXPECT_EQ(Keys(site["stress"]["iterative"]), iterative);
+  for (const std::string& m : methods) {
+    for (const char* k : {"sigma1", "sigma2", "sigma3"})
+      EXPECT_EQ(Keys(site["stress"][m][k]), axis) << m << " " << k;
+    const std::string regime = site["stress"][m]["regime"];
+    EXPECT_TRUE(regime == "radial extensive" || regime == "pure extensive" ||
+                regime == "transtensive" || regime == "pure strike-slip" ||
+                regime == "transpressive" || regime == "pure compressive" ||
+                regime == "radial compressive")
+        << regime;
+  }
+  const auto& confidence = site["stress"]["michael"]["confidence"];
+  EXPECT_EQ(Keys(confidence),
+            (Names{"resamples", "used", "seed", "sigma1", "sigma2", "sigma3", "phi"}));
+  EXPECT_EQ(confidence["phi"].size(), 2u);
+  EXPECT_TRUE(site["stress"]["angelier"]["confidence"].is_null());
+  ASSERT_EQ(site["faults_detail"].size(), 10u);
+  for (const auto& fault : site["faults_detail"]) {
+    EXPECT_EQ(Keys(fault), (Names{"line", "P", "T", "B", "misfit", "rup"}));
+    for (const char* k : {"P", "T", "B"}) EXPECT_EQ(Keys(fault[k]), axis) << k;
+    EXPECT_EQ(Keys(fault["misfit"]), methods);
+    EXPECT_EQ(Keys(fault["rup"]), methods);
+  }
 }
 
 TEST(AnalysisText, SameBytesUnderACommaLocale) {

@@ -159,6 +159,12 @@ TEST(SlipOf, SenseLettersGiveTheHangingWallsMovement) {
 TEST(SlipOf, FaultsWithoutSlipVectorGiveTheirReason) {
   FaultRecord noLineation = Record(1, 90, 45, 0, 0, 'N');
   noLineation.hasLineation = false;
+  FaultRecord noPlane = Record(12, 0, 0, 90, 45, 'N');
+  noPlane.hasPlane = false;
+  // Excluded wins over every other reason, and over a good fault.
+  FaultRecord excluded = Record(13, 90, 45, 90, 45, 'N'), excludedNoPlane = noPlane;
+  excluded.excluded = excludedNoPlane.excluded = true;
+  excludedNoPlane.line = 14;
   const struct {
     FaultRecord fault;
     const char* reason;
@@ -177,6 +183,9 @@ TEST(SlipOf, FaultsWithoutSlipVectorGiveTheirReason) {
       {Record(9, 90, 45, 270, 30, 'N'), "lineation more than 45 degrees off the plane"},
       {Record(10, NAN, 45, 90, 45, 'N'), "numbers not finite"},
       {Record(11, 90, 45, 90, INFINITY, 'N'), "numbers not finite"},
+      {noPlane, "no plane"},
+      {excluded, "excluded"},
+      {excludedNoPlane, "excluded"},
   };
   for (const auto& c : cases) {
     const auto slip = SlipOf(c.fault);

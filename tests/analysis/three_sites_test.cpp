@@ -128,5 +128,26 @@ TEST(ThreeSitesExample, EachMethodRecoversItsSitesTensor) {
   EXPECT_EQ(text.find("not computed"), std::string::npos);
 }
 
+TEST(ThreeSitesExample, RoadCutExampleIsTheRoadCutSite) {
+  // examples/road-cut.txt, the README's worked example, holds the same faults as the
+  // site "road-cut" of the three-site book (both written by tools/make_three_sites.py).
+  const auto dataLines = [](const std::string& path, const std::string& site) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::vector<std::string> lines;
+    std::string line;
+    bool inSite = site.empty();
+    while (std::getline(in, line)) {
+      if (line.starts_with("# site ")) inSite = line == "# site " + site;
+      if (inSite && !line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+  };
+  const std::vector<std::string> site =
+      dataLines(ORVANE_EXAMPLES_DIR "/three-sites.txt", "road-cut");
+  EXPECT_EQ(site.size(), 16u);
+  EXPECT_EQ(dataLines(ORVANE_EXAMPLES_DIR "/road-cut.txt", ""), site);
+}
+
 }  // namespace
 }  // namespace orvane::analysis

@@ -198,7 +198,7 @@ check bad-format 64 "" "$(usage "unknown format 'xls' for --from: choose text, c
   -- "$bin" --from xls site.csv
 check bad-sense-codes 64 "" "$(usage "unknown sense codes 'APSG' for --sense-codes: choose apsg or tectonicsfp")" \
   -- "$bin" --sense-codes APSG site.csv
-check show-input-with-output 64 "" "$(usage "--show-input writes field-book lines to standard output: not with -o, --to or --stereonet")" \
+check show-input-with-output 64 "" "$(usage "--show-input writes field-book lines to standard output: not with -o, --to, --stereonet or --analysis")" \
   -- "$bin" --show-input -o x site.csv
 
 echo "readers: $pass passed, $fail failed"
