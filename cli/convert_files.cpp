@@ -106,32 +106,6 @@ bool IsRegularFile(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Something at a path that is not a regular file (a device such as /dev/null, a named
-// pipe, a shell's ">(...)"), opened for writing: renaming a new file over it would
-// replace it, so its bytes go to it directly. Closed with the object.
-class DirectFile {
- public:
-  // Opens `path` when it names something that exists and is not a regular file;
-  // otherwise opens nothing. Throws FileError ("cannot write 'dir': Is a directory").
-  explicit DirectFile(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0)
-      throw FileError::Of("write", path, std::error_code(errno, std::generic_category()));
-  }
-  ~DirectFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  DirectFile(const DirectFile&) = delete;
-  DirectFile& operator=(const DirectFile&) = delete;
-  bool IsOpen() const { return fd_ >= 0; }
-  int Descriptor() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
-
 }  // namespace
 
 std::string UnnamedSite(const std::string& input) {
@@ -214,19 +188,11 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   std::vector<std::unique_ptr<AtomicFile>> outputFiles;  // parallel to names; null for "-"
   std::optional<AtomicFile> netFile;
   std::optional<AtomicFile> analysisFile;
-  std::optional<DirectFile> analysisDirect;
-  std::optional<DescriptorSink> analysisSink;
   try {
     for (const std::string& name : names)
       outputFiles.push_back(name == "-" ? nullptr : std::make_unique<AtomicFile>(name));
     if (job.stereonet) netFile.emplace(*job.stereonet);
-    if (job.analysis && *job.analysis != "-") {
-      if (analysisDirect.emplace(*job.analysis).IsOpen()) {
-        analysisSink.emplace(analysisDirect->Descriptor(), *job.analysis);
-      } else {
-        analysisFile.emplace(*job.analysis);
-      }
-    }
+    if (job.analysis && *job.analysis != "-") analysisFile.emplace(*job.analysis);
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;
@@ -329,9 +295,8 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       if (analysisFile) {
         analysisFile->Write(text);
       } else {
-        ByteSink& sink = analysisSink ? static_cast<ByteSink&>(*analysisSink) : streams.out;
-        sink.Write(text);
-        sink.Flush();
+        streams.out.Write(text);
+        streams.out.Flush();
       }
     }
     for (const auto& outputFile : outputFiles) {

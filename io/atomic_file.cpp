@@ -68,6 +68,19 @@ std::string RandomSuffix() {
 }  // namespace
 
 AtomicFile::AtomicFile(fs::path path) : path_(std::move(path)), target_(FollowLinks(path_)) {
+  struct stat existing;
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) {
+    throw FileError::Of("write", path_, std::make_error_code(std::errc::is_a_directory));
+  }
+  if (exists && !S_ISREG(existing.st_mode)) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) {
+      throw FileError::Of("write", path_, std::error_code(errno, std::generic_category()));
+    }
+    buffer_.reserve(kBufferBytes);
+    return;
+  }
   // Created with mode 0666 so that the umask gives it the permissions of any new file.
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_ = target_.string() + RandomSuffix();
@@ -76,8 +89,7 @@ AtomicFile::AtomicFile(fs::path path) : path_(std::move(path)), target_(FollowLi
   }
   if (fd_ < 0) throw FileError::Of("write", path_, std::error_code(errno, std::generic_category()));
   slot_ = Remember(temp_);
-  struct stat existing;
-  if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+  if (exists) {
     ::fchmod(fd_, existing.st_mode & 07777);  // best effort, as a copy would
   }
   buffer_.reserve(kBufferBytes);
@@ -91,7 +103,7 @@ void AtomicFile::Discard() noexcept {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
-  ::unlink(temp_.c_str());
+  if (!temp_.empty()) ::unlink(temp_.c_str());
   Forget(slot_);
   slot_ = -1;
 }
@@ -136,6 +148,12 @@ void AtomicFile::Commit() {
   if (::fsync(fd_) != 0 && errno != EINVAL) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
+  if (temp_.empty()) {  // written directly: nothing to rename
+    if (::close(fd) != 0) {
+      throw FileError::Of("write", path_, std::error_code(errno, std::generic_category()));
+    }
+    return;
+  }
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(temp_.c_str());

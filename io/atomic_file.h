@@ -4,7 +4,9 @@
 // settings file) goes through AtomicFile: the bytes go to a new file beside the
 // target, which is flushed to disk and then renamed over the target. A reader
 // never sees half a file, and a failed or abandoned write leaves the old file as
-// it was.
+// it was. A target that exists and is no regular file (a device such as /dev/null,
+// a named pipe, a shell's ">(...)") cannot be replaced without destroying it: its
+// bytes go to it directly, as they come. A folder is refused.
 #pragma once
 
 #include <filesystem>
@@ -48,7 +50,7 @@ class AtomicFile {
 
   std::filesystem::path path_;    // as given, for messages
   std::filesystem::path target_;  // after symbolic links
-  std::string temp_;
+  std::string temp_;              // empty when writing to the target directly
   int fd_ = -1;
   int slot_ = -1;  // in the list of temporary files that a signal removes
   std::string buffer_;

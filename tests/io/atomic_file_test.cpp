@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -113,21 +115,43 @@ TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNoTrace) {
     EXPECT_EQ(e.Path(), nowhere);
   }
 
-  // Renaming onto a folder fails even for root.
+  // A folder is refused before a byte is written.
   const fs::path folder = dir_ / "taken";
   fs::create_directory(folder);
-  AtomicFile file(folder);
-  file.Write("x");
   try {
-    file.Commit();
+    AtomicFile file(folder);
     ADD_FAILURE() << "no error";
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("cannot write '" + folder.string() + "': ", 0), 0u)
-        << e.what();
+    EXPECT_EQ(std::string(e.what()), "cannot write '" + folder.string() + "': Is a directory");
   }
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(EntriesInDir(), 1u);
-  EXPECT_THROW(file.Commit(), FileError);  // nothing left to commit
+}
+
+// A device or a named pipe would be destroyed by a rename over it: it gets the bytes
+// as they come and stays what it was.
+TEST_F(AtomicFileTest, DevicesAndPipesAreWrittenDirectly) {
+  const fs::path device = dir_ / "null.fdt";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {  // needs root
+    AtomicFile file(device);
+    file.Write("120 30 45 20 N\n");
+    file.Commit();
+    EXPECT_TRUE(fs::is_character_file(device));
+  }
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = Contents(pipe); });
+  {
+    AtomicFile file(pipe);
+    file.Write("a");
+    file.Write("b\n");
+    file.Commit();
+  }
+  reader.join();
+  EXPECT_EQ(read, "ab\n");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(EntriesInDir(), fs::exists(device) ? 2u : 1u);  // no temporary file left
 }
 
 TEST_F(AtomicFileTest, SignalCleanupRemovesOpenTemporaryFiles) {
