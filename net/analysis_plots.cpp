@@ -274,7 +274,11 @@ void DrawContours(NetCanvas& canvas, const DensityGrid& grid, const NetPlacement
   const int n = grid.Size();
   for (int level = 1; level * interval <= grid.Maximum(); ++level) {
     const double value = level * interval;
-    const NetStroke stroke{colour, level == 1 ? 0.8 : 1.3};
+    // Lines below the uniform density (around sparse parts) thin and light, so that
+    // they do not read as peaks.
+    const bool low = value < grid.Uniform();
+    const NetStroke stroke{low ? NetColour{colour.r, colour.g, colour.b, 110} : colour,
+                           low ? 0.7 : 1.3};
     for (int row = 0; row + 1 < n; ++row) {
       for (int column = 0; column + 1 < n; ++column) {
         const double v[4] = {grid.At(column, row), grid.At(column + 1, row),
@@ -325,6 +329,10 @@ void DrawContours(NetCanvas& canvas, const DensityGrid& grid, const NetPlacement
       }
     }
   }
+}
+
+std::string UniformText(const DensityGrid& grid) {
+  return Fixed(grid.Uniform(), 0) + kSigma;
 }
 
 std::string IntervalText(const DensityGrid& grid) {
@@ -492,7 +500,8 @@ void DrawKinematics(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
     legend.push_back(
         {Mark::Line, kExtension, kExtension, "T density, " + IntervalText(tGrid), false, 1.3});
     legend.push_back({Mark::None, {}, {}, "Kamb, exponential smoothing;"});
-    legend.push_back({Mark::None, {}, {}, "uniform density is 3" + kSigma});
+    legend.push_back({Mark::None, {}, {}, "uniform density is " + UniformText(pGrid) + ","});
+    legend.push_back({Mark::None, {}, {}, "light lines below it"});
   }
   const auto& k = site.kinematic;
   if (k.computed) {
@@ -712,7 +721,8 @@ void DrawHoeppener(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
     legend.push_back(
         {Mark::Line, kBlack, kBlack, "pole density, " + IntervalText(grid), false, 1.3});
     legend.push_back({Mark::None, {}, {}, "Kamb, exponential smoothing;"});
-    legend.push_back({Mark::None, {}, {}, "uniform density is 3" + kSigma});
+    legend.push_back({Mark::None, {}, {}, "uniform density is " + UniformText(grid) + ","});
+    legend.push_back({Mark::None, {}, {}, "light lines below it"});
     legend.push_back({Mark::None, {}, {}, "over " + Digits(kDensityFaults) + " faults: no arrows"});
   } else {
     canvas.BeginGroup("poles", n <= 500);
@@ -1057,6 +1067,7 @@ constexpr int kGridSize = 81;
 // Where the smoothing weight exp(f (|cos| - 1)) falls below e^-12 (6e-6 of a
 // point's weight at its own node), a point is not counted.
 constexpr double kKernelCut = 12;
+constexpr std::size_t kSmoothingFaults = 1000;
 }  // namespace
 
 NetPoint DensityGrid::Node(int column, int row) const {
@@ -1093,43 +1104,65 @@ DensityGrid::DensityGrid(const std::vector<Vector3>& directions, NetProjection p
   if (units.empty()) return;
   // Vollmer (1995): the weight of a point at angle a from a node is exp(f (cos a - 1)),
   // f = 2 (1 + n / 9), whose sum has the mean and standard deviation of Kamb's
-  // count with an expected 3 sigma.
+  // count with an expected 3 sigma. Kamb's counting area holds about nine points
+  // whatever n is, which for thousands of points draws noise; from kSmoothingFaults
+  // on f stays that of kSmoothingFaults, and the uniform density rises above 3 sigma.
   const double n = static_cast<double>(units.size());
-  const double f = 2 * (1 + n / 9);
+  const double f = 2 * (1 + std::min(n, static_cast<double>(kSmoothingFaults)) / 9);
   const double sigma = std::sqrt(n * (f / 2 - 1) / (f * f));
   // The angle beyond which the weight is cut; in either projection a cone of it
   // spans at most that many radians of the unit disc, so a box of nodes holds it.
   const double cut = std::max(0.0, 1 - kKernelCut / f);
   const double reachAngle = std::acos(cut);
   const int box = static_cast<int>(std::ceil((reachAngle * 1.2 + 1.5 * step) / step));
-  const bool everyNode = reachAngle > 0.8;
+  // Boxes around a point and its opposite overlap from this size on.
+  const bool everyNode = (2 * box + 1) * step >= 1;
+  // The axes are gathered by the grid node nearest their point first, each node's
+  // axes counted at their mean direction: the work no longer grows with their
+  // number, and the mean stays within half a node's spacing of each of them.
+  std::vector<Vector3> gathered(density_.size(), Vector3{0, 0, 0});
+  std::vector<double> weights(density_.size(), 0.0);
+  const auto nodeOf = [&](NetPoint q) {
+    const int column = std::clamp(static_cast<int>(std::lround((q.x + 1) / step)), 0, size_ - 1);
+    const int row = std::clamp(static_cast<int>(std::lround((1 - q.y) / step)), 0, size_ - 1);
+    return std::pair{column, row};
+  };
+  for (const Vector3& v : units) {
+    const NetPoint q = ProjectVector(v, projection);
+    const auto [column, row] = nodeOf(q);
+    const auto i = static_cast<std::size_t>(row * size_ + column);
+    for (std::size_t k = 0; k < 3; ++k) gathered[i][k] += v[k];
+    weights[i] += 1;
+  }
   std::vector<double> sums(density_.size(), 0.0);
-  const auto add = [&](std::size_t i, const Vector3& v) {
+  const auto add = [&](std::size_t i, const Vector3& v, double weight) {
     if (!used[i]) return;
     const double c = std::fabs(Dot(nodes[i], v));
-    if (c >= cut) sums[i] += std::exp(f * (c - 1));
+    if (c >= cut) sums[i] += weight * std::exp(f * (c - 1));
   };
-  const auto addAround = [&](NetPoint q, const Vector3& v) {
-    const int cc = static_cast<int>(std::lround((q.x + 1) / step));
-    const int cr = static_cast<int>(std::lround((1 - q.y) / step));
+  const auto addAround = [&](NetPoint q, const Vector3& v, double weight) {
+    const auto [cc, cr] = nodeOf(q);
     for (int row = std::max(0, cr - box); row <= std::min(size_ - 1, cr + box); ++row) {
       for (int column = std::max(0, cc - box); column <= std::min(size_ - 1, cc + box); ++column) {
-        add(static_cast<std::size_t>(row * size_ + column), v);
+        add(static_cast<std::size_t>(row * size_ + column), v, weight);
       }
     }
   };
-  for (const Vector3& v : units) {
+  for (std::size_t j = 0; j < gathered.size(); ++j) {
+    if (weights[j] == 0) continue;
+    const Vector3 v = UnitOf(gathered[j]);
     if (everyNode) {
-      for (std::size_t i = 0; i < sums.size(); ++i) add(i, v);
+      for (std::size_t i = 0; i < sums.size(); ++i) add(i, v, weights[j]);
       continue;
     }
     const NetPoint q = ProjectVector(v, projection);
-    addAround(q, v);
-    // Near the rim the weight reaches over to the opposite side (axes have no sense);
-    // the two boxes never overlap there.
+    addAround(q, v, weights[j]);
+    // Near the rim the weight reaches over to the opposite side (axes have no sense).
     const double r = std::hypot(q.x, q.y);
-    if (r > 1 - (box + 1) * step) addAround({-q.x, -q.y}, v);
+    if (r > 1 - (box + 1) * step) addAround({-q.x, -q.y}, v, weights[j]);
   }
+  // The mean weight of a uniform set is (1 - e^-f) / f.
+  uniform_ = n * (1 - std::exp(-f)) / f / sigma;
   for (std::size_t i = 0; i < density_.size(); ++i) {
     density_[i] = sums[i] / sigma;
     const NetPoint q = Node(static_cast<int>(i) % size_, static_cast<int>(i) / size_);
@@ -1138,13 +1171,13 @@ DensityGrid::DensityGrid(const std::vector<Vector3>& directions, NetProjection p
 }
 
 double DensityGrid::Interval() const {
-  // 2 sigma, Kamb's own step, unless that gives more than eight lines.
-  if (maximum_ <= 16) return 2;
+  // 2 sigma, Kamb's own step, unless that gives more than nine lines.
+  if (maximum_ <= 18) return 2;
   double step = 2;
   for (;;) {
     for (const double k : {2.5, 2.0, 2.0}) {
       step *= k;
-      if (maximum_ / step <= 8) return step;
+      if (maximum_ / step <= 9) return step;
     }
   }
 }

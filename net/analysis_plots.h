@@ -32,9 +32,11 @@
 // Density: Kamb's method with exponential smoothing (Vollmer 1995): each axis adds
 // exp(f (|cos a| - 1)) at a node a degrees away, f = 2 (1 + n / 9), so that the sum
 // has the mean (3 sigma for a uniform set) and standard deviation of Kamb's count;
-// densities are in sigma, on a square grid of the net; contours every 2 sigma
-// (coarser steps of 5, 10, 20, 50 ... sigma when that would give more than eight);
-// the legend states the interval.
+// densities are in sigma, on a square grid of the net. Beyond 1,000 axes f stays at
+// its value for 1,000 (Kamb's area would hold about nine axes and draw noise), and
+// the uniform density lies above 3 sigma. Contours every 2 sigma (coarser steps of 5,
+// 10, 20, 50 ... sigma when that would give more than nine lines); the legend states
+// the interval and the uniform density.
 //
 // Output depends on the input only: the same analysis gives the same canvas calls.
 #pragma once
@@ -127,8 +129,10 @@ class DensityGrid {
   double Maximum() const { return maximum_; }
   // The unit-disc point of a node.
   NetPoint Node(int column, int row) const;
-  // The contour interval: 2, or 5, 10, 20, 50, ... for at most eight lines.
+  // The contour interval: 2, or 5, 10, 20, 50, ... for at most nine lines.
   double Interval() const;
+  // The density of a uniform set of as many axes (3 up to 1,000 axes).
+  double Uniform() const { return uniform_; }
   // The directions counted (those of nonzero finite length).
   std::size_t Count() const { return count_; }
 
@@ -137,6 +141,7 @@ class DensityGrid {
   std::vector<double> density_;
   double maximum_ = 0;
   std::size_t count_ = 0;
+  double uniform_ = 3;
 };
 
 }  // namespace orvane

@@ -327,23 +327,27 @@ TEST(AnalysisPlots, KinematicsAndHoeppenerTurnToContoursForLargeSets) {
 }
 
 TEST(DensityGrid, UniformIsThreeSigmaClusterPeaksAtItsAxisAndRimsWrap) {
-  // Evenly spread axes: a density near 3 sigma everywhere.
-  std::vector<Vector3> spread;
-  for (int i = 0; i < 4000; ++i) {
-    const double z = (i + 0.5) / 4000, r = std::sqrt(1 - z * z);
-    const double a = i * 2.399963229728653;
-    spread.push_back({r * std::cos(a), r * std::sin(a), z});
-  }
-  const DensityGrid uniform(spread, NetProjection::EqualArea);
-  EXPECT_EQ(uniform.Count(), 4000u);
-  for (int row = 0; row < uniform.Size(); row += 8) {
-    for (int column = 0; column < uniform.Size(); column += 8) {
-      const NetPoint q = uniform.Node(column, row);
-      if (q.x * q.x + q.y * q.y > 1) continue;
-      EXPECT_NEAR(uniform.At(column, row), 3, 0.6) << column << " " << row;
+  // Evenly spread axes: the uniform density everywhere, 3 sigma up to 1,000 axes and
+  // sqrt(9 n / 1000) sigma beyond, where the smoothing stops narrowing.
+  for (const auto& [count, expected] : {std::pair{600, 3.0}, std::pair{4000, 6.0}}) {
+    std::vector<Vector3> spread;
+    for (int i = 0; i < count; ++i) {
+      const double z = (i + 0.5) / count, r = std::sqrt(1 - z * z);
+      const double a = i * 2.399963229728653;
+      spread.push_back({r * std::cos(a), r * std::sin(a), z});
     }
+    const DensityGrid uniform(spread, NetProjection::EqualArea);
+    EXPECT_EQ(uniform.Count(), static_cast<std::size_t>(count));
+    EXPECT_NEAR(uniform.Uniform(), expected, 0.01);
+    for (int row = 0; row < uniform.Size(); row += 8) {
+      for (int column = 0; column < uniform.Size(); column += 8) {
+        const NetPoint q = uniform.Node(column, row);
+        if (q.x * q.x + q.y * q.y > 1) continue;
+        EXPECT_NEAR(uniform.At(column, row), expected, expected * 0.15) << column << " " << row;
+      }
+    }
+    EXPECT_EQ(uniform.Interval(), 2);
   }
-  EXPECT_EQ(uniform.Interval(), 2);
 
   // Axes around 045/30: the peak is at the node nearest it.
   std::vector<Vector3> cluster;
