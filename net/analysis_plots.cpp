@@ -208,7 +208,7 @@ void DrawLegend(NetCanvas& canvas, const Panel& p, const std::vector<LegendLine>
 
 // The net inside the plot square, with room around it for "N" and the SHmax arrows.
 NetPlacement PlaceInPlot(const Panel& p) {
-  const double radius = p.plot.width / 2 - p.lineHeight * 1.4;
+  const double radius = p.plot.width / 2 - p.lineHeight * 2.2;
   return {{p.plot.x + p.plot.width / 2, p.plot.y + p.plot.width / 2}, std::max(radius, 1.0)};
 }
 
@@ -409,7 +409,7 @@ void DrawStress(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
     canvas.BeginGroup("shmax", true);
     for (const double azimuth : {r.shmax, r.shmax + 180}) {
       const double a = azimuth * kPi / 180;
-      const NetXY out = net.ToCanvas({std::sin(a) * 1.16, std::cos(a) * 1.16});
+      const NetXY out = net.ToCanvas({std::sin(a) * 1.2, std::cos(a) * 1.2});
       const NetXY dir{-std::sin(a), std::cos(a)};  // inward, canvas y down
       DrawArrow(canvas, out, dir, net.radius * 0.13, kBlack, kBlack, 1.6);
     }
@@ -1058,6 +1058,18 @@ void WriteAnalysisPlotsSvg(const ByteSink& sink, std::span<const SitePlots> site
                   [&](NetCanvas& canvas, const NetArea& area) {
                     DrawSitesPlots(canvas, area, sites, kind, options);
                   });
+}
+
+PlotFileFormat PlotFileFormatOf(std::string_view fileName) {
+  const std::string_view name = fileName.substr(fileName.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return PlotFileFormat::Unknown;
+  std::string suffix(name.substr(dot + 1));
+  for (char& c : suffix) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  if (suffix == "svg") return PlotFileFormat::Svg;
+  if (suffix == "png") return PlotFileFormat::Png;
+  if (suffix == "pdf") return PlotFileFormat::Pdf;
+  return PlotFileFormat::Unknown;
 }
 
 // ---- Density -------------------------------------------------------------------

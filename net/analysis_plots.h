@@ -116,6 +116,11 @@ PlotSize SitesPlotSize(std::size_t siteCount, std::optional<PlotKind> kind);
 void WriteAnalysisPlotsSvg(const ByteSink& sink, std::span<const SitePlots> sites,
                            std::optional<PlotKind> kind, const PlotOptions& options = {});
 
+// The form of a plot file by its name's extension, in any letter case: "plots.svg",
+// "plots.PNG", "plots.pdf"; anything else is Unknown.
+enum class PlotFileFormat { Svg, Png, Pdf, Unknown };
+PlotFileFormat PlotFileFormatOf(std::string_view fileName);
+
 // Where the density of axial directions is counted and how its contours run: the
 // counts of a square grid of `Size()` x `Size()` nodes over the unit disc, row 0 at
 // the top (north). Exposed for tests.

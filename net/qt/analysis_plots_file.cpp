@@ -74,18 +74,6 @@ bool WritePdf(const ByteSink& sink, std::span<const SitePlots> sites, std::optio
 
 }  // namespace
 
-PlotFileFormat PlotFileFormatOf(std::string_view fileName) {
-  const std::string_view name = fileName.substr(fileName.find_last_of('/') + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return PlotFileFormat::Unknown;
-  std::string suffix(name.substr(dot + 1));
-  for (char& c : suffix) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  if (suffix == "svg") return PlotFileFormat::Svg;
-  if (suffix == "png") return PlotFileFormat::Png;
-  if (suffix == "pdf") return PlotFileFormat::Pdf;
-  return PlotFileFormat::Unknown;
-}
-
 bool WriteAnalysisPlots(PlotFileFormat format, const ByteSink& sink,
                         std::span<const SitePlots> sites, std::optional<PlotKind> kind,
                         const PlotOptions& options) {

@@ -13,11 +13,6 @@
 
 namespace orvane {
 
-// The form of a plot file by its name's extension, in any letter case: "plots.svg",
-// "plots.PNG", "plots.pdf"; anything else is Unknown.
-enum class PlotFileFormat { Svg, Png, Pdf, Unknown };
-PlotFileFormat PlotFileFormatOf(std::string_view fileName);
-
 // Writes the sites' plots (one kind, or every kind when `kind` is empty) to `sink`:
 // SVG and PNG as one drawing of the sites one under the other (DrawSitesPlots), PDF
 // with one page per site. PNG and PDF need a QGuiApplication for the fonts and are
