@@ -810,7 +810,9 @@ void DrawMisfit(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
   std::array<long long, 18> counts{};
   long long poor = 0;
   for (const double m : r.misfit) {
-    const int bin = std::clamp(static_cast<int>(std::floor(m / 10)), 0, 17);
+    // Misfits lie in [0, 180] (180 in the last bin); the clamp comes before the
+    // conversion so that no value can overflow it.
+    const int bin = static_cast<int>(std::clamp(std::floor(m / 10), 0.0, 17.0));
     ++counts[static_cast<std::size_t>(bin)];
     if (m > 45) ++poor;
   }

@@ -398,5 +398,21 @@ TEST(AnalysisPlots, SvgIsTheSameForTheSameSiteAndNamesItsParts) {
   EXPECT_EQ(one.find("Stress axes"), std::string::npos);
 }
 
+TEST(AnalysisPlots, AreasTooSmallOrNotFiniteDrawNoPlot) {
+  const SiteAnalysis site = Analyse(KnownSite(20), 0);
+  const double nan = std::nan("");
+  for (const NetArea& area : {NetArea{0, 0, 60, 40}, NetArea{0, 0, 0, 0}, NetArea{nan, 0, 800, 560},
+                              NetArea{0, 0, 1e300 * 1e10, 560}}) {
+    for (const PlotKind kind : kPlotKinds) {
+      RecordingCanvas canvas;
+      DrawAnalysisPlot(canvas, area, site, kind);
+      EXPECT_EQ(canvas.openGroups, 0);
+      for (const std::string& group : canvas.groupsOpened) {
+        EXPECT_TRUE(group == "background" || group == "title") << group;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvane
