@@ -985,6 +985,15 @@ void DrawAnalysisPlot(NetCanvas& canvas, const NetArea& area, const SiteAnalysis
   if (!std::isfinite(area.x + area.y + area.width + area.height)) return;
   DrawTitle(canvas, panel, Title(options, KindTitle(kind)));
   if (!panel.fits) return;
+  if (kind != PlotKind::Misfit && kind != PlotKind::Mohr) {
+    // The net's projection, in the corner below it and left of it.
+    canvas.BeginGroup("projection", true);
+    canvas.Text({panel.plot.x, panel.plot.y + panel.plot.height},
+                options.projection == NetProjection::EqualArea ? "equal area, lower hemisphere"
+                                                               : "equal angle, lower hemisphere",
+                {panel.fontSize * 0.85, false, false, kGrey});
+    canvas.EndGroup();
+  }
   switch (kind) {
     case PlotKind::Stress:
       DrawStress(canvas, panel, site, options);

@@ -113,6 +113,10 @@ TEST(AnalysisPlots, StressSymbolsConesAndShmaxSitOnTheResult) {
       return net.ToCanvas(
           ProjectDirection(analysis::AxisOf(v).trend, analysis::AxisOf(v).plunge, projection));
     };
+    EXPECT_EQ(canvas.Texts("projection"),
+              std::vector<std::string>{projection == NetProjection::EqualArea
+                                           ? "equal area, lower hemisphere"
+                                           : "equal angle, lower hemisphere"});
     // Drawn sigma3, sigma2, sigma1: a circle, a triangle and a square.
     const auto polygons = canvas.In("axes", Shape::kPolygon);
     const auto circles = canvas.In("axes", Shape::kCircle);
