@@ -6,9 +6,7 @@
 #include <utility>
 
 #ifdef ORVANE_HAVE_NETDRAW
-#include <QGuiApplication>
-#include <optional>
-
+#include "offscreen_gui.h"
 #include "stereonet_drawing.h"
 #endif
 
@@ -52,18 +50,7 @@ bool WriteStereonet(const std::string& fileName, std::vector<NetFault> faults, l
     return true;
   }
 #ifdef ORVANE_HAVE_NETDRAW
-  // Fonts and painting need a GUI application object, but never a display.
-  std::optional<QGuiApplication> app;
-  int argc = 1;
-  char name[] = "orvane-convert";
-  char* argv[] = {name, nullptr};
-  if (!QGuiApplication::instance()) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Qt's own notes ("QStandardPaths: XDG_RUNTIME_DIR not set") are none of the
-    // converter's messages: standard error stays for the run's.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    app.emplace(argc, argv);
-  }
+  const OffscreenGui gui;
   if (WriteStereonetPng(sink, data, NetStyle{}, kWidth, kHeight)) return true;
   error = Cannot(fileName, "the image could not be encoded");
 #else

@@ -192,27 +192,8 @@ void DrawPrimitive(NetCanvas& canvas, const Layout& l) {
   canvas.Circle(l.centre, l.radius, NetStroke{kBlack, 1.5}, std::nullopt);
 }
 
-// Primitive circle, ticks every 10 degrees (longer at the four quarters), the
-// centre cross and the north mark.
 void DrawFrame(NetCanvas& canvas, const Layout& l) {
-  canvas.BeginGroup("frame", true);
-  DrawPrimitive(canvas, l);
-  const NetStroke thin{kBlack, 1};
-  for (int azimuth = 0; azimuth < 360; azimuth += 10) {
-    const double a = azimuth * kPi / 180;
-    const double inner = (azimuth % 90 == 0) ? 0.94 : 0.97;
-    const NetXY tick[] = {l.ToScreen({inner * std::sin(a), inner * std::cos(a)}),
-                          l.ToScreen({std::sin(a), std::cos(a)})};
-    canvas.Polyline(tick, thin);
-  }
-  const NetXY across[] = {l.ToScreen({-0.02, 0}), l.ToScreen({0.02, 0})};
-  const NetXY upDown[] = {l.ToScreen({0, -0.02}), l.ToScreen({0, 0.02})};
-  canvas.Polyline(across, thin);
-  canvas.Polyline(upDown, thin);
-  const NetXY north = l.ToScreen({0, 1});
-  const double descent = l.lineHeight - l.ascent;
-  canvas.Text({north.x, north.y - 4 - descent}, "N", {l.fontSize, false, true, kBlack});
-  canvas.EndGroup();
+  DrawNetFrame(canvas, NetPlacement{l.centre, l.radius}, l.fontSize);
 }
 
 // The planes' great circles, made one at a time as the painter asks for them.
@@ -383,6 +364,27 @@ void NetData::AddOutputLine(std::string_view line) {
   } else {
     ++skippedLines;
   }
+}
+
+void DrawNetFrame(NetCanvas& canvas, const NetPlacement& l, double fontSize) {
+  canvas.BeginGroup("frame", true);
+  canvas.Circle(l.centre, l.radius, NetStroke{kBlack, 1.5}, std::nullopt);
+  const NetStroke thin{kBlack, 1};
+  for (int azimuth = 0; azimuth < 360; azimuth += 10) {
+    const double a = azimuth * kPi / 180;
+    const double inner = (azimuth % 90 == 0) ? 0.94 : 0.97;
+    const NetXY tick[] = {l.ToCanvas({inner * std::sin(a), inner * std::cos(a)}),
+                          l.ToCanvas({std::sin(a), std::cos(a)})};
+    canvas.Polyline(tick, thin);
+  }
+  const NetXY across[] = {l.ToCanvas({-0.02, 0}), l.ToCanvas({0.02, 0})};
+  const NetXY upDown[] = {l.ToCanvas({0, -0.02}), l.ToCanvas({0, 0.02})};
+  canvas.Polyline(across, thin);
+  canvas.Polyline(upDown, thin);
+  const NetXY north = l.ToCanvas({0, 1});
+  const double descent = kLineHeight * fontSize - kAscent * fontSize;
+  canvas.Text({north.x, north.y - 4 - descent}, "N", {fontSize, false, true, kBlack});
+  canvas.EndGroup();
 }
 
 int GreatCircleSegments(std::size_t faultCount) {

@@ -86,6 +86,11 @@ struct NetPlacement {
 std::optional<NetPlacement> PlaceNet(const NetArea& area, const NetData& data,
                                      const NetStyle& style = {});
 
+// The frame of a net as DrawNet draws it, in a group "frame": the primitive circle,
+// ticks every 10 degrees (longer at the four quarters), the centre cross and "N"
+// above the north point in text of `fontSize` pixels.
+void DrawNetFrame(NetCanvas& canvas, const NetPlacement& placement, double fontSize);
+
 // Draws the net into `area` on `canvas`, in the order described above, as groups
 // "background", "frame", "great-circles", "lineations", "title", "legend" and
 // "count". An area too small for a net (under about 20 pixels for its diameter)

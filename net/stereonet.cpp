@@ -11,8 +11,6 @@
 
 namespace orvane {
 
-namespace {
-
 NetPoint ProjectVector(Vector3 v, NetProjection projection) {
   if (v[2] < 0) v = {-v[0], -v[1], -v[2]};  // lower hemisphere
   const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -27,8 +25,6 @@ NetPoint ProjectVector(Vector3 v, NetProjection projection) {
   if (h == 0) return {};
   return {r * v[1] / h, r * v[0] / h};
 }
-
-}  // namespace
 
 NetPoint ProjectDirection(double trend, double plunge, NetProjection projection) {
   return ProjectVector(DirectionOf(trend, plunge), projection);

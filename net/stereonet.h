@@ -26,6 +26,9 @@ struct NetPoint {
 // as its opposite. A vertical line is the centre, a horizontal one lies on the
 // circle at its azimuth.
 NetPoint ProjectDirection(double trend, double plunge, NetProjection projection);
+// The same for a vector (north, east, down) of any nonzero length; the zero vector
+// and a vertical one give the centre.
+NetPoint ProjectVector(Vector3 v, NetProjection projection);
 
 // The other way: the lower-hemisphere unit direction (north, east, down) plotted at a
 // point of the unit disc; a point outside the disc is taken on the circle.

@@ -115,7 +115,7 @@ class SvgCanvas final : public NetCanvas {
  public:
   explicit SvgCanvas(const ByteSink& sink) : sink_(sink) { out_.reserve(kFlushBytes + 4096); }
 
-  void Start(int width, int height) {
+  void Start(int width, int height, std::string_view title) {
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
     out_ += " version=\"1.1\" width=\"";
     AppendInt(out_, width);
@@ -126,7 +126,9 @@ class SvgCanvas final : public NetCanvas {
     out_ += ' ';
     AppendInt(out_, height);
     // The faces whose widths the layout assumes.
-    out_ += "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n<title>Stereonet</title>\n";
+    out_ += "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n<title>";
+    AppendEscaped(out_, title);
+    out_ += "</title>\n";
   }
 
   void Finish() {
@@ -260,15 +262,21 @@ class SvgCanvas final : public NetCanvas {
 
 }  // namespace
 
-void WriteStereonetSvg(const ByteSink& sink, const NetData& data, const NetStyle& style, int width,
-                       int height) {
+void WriteSvgDrawing(const ByteSink& sink, int width, int height, std::string_view title,
+                     const std::function<void(NetCanvas&, const NetArea&)>& draw) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   SvgCanvas canvas(sink);
-  canvas.Start(width, height);
-  DrawNet(canvas, NetArea{0, 0, static_cast<double>(width), static_cast<double>(height)}, data,
-          style);
+  canvas.Start(width, height, title);
+  draw(canvas, NetArea{0, 0, static_cast<double>(width), static_cast<double>(height)});
   canvas.Finish();
+}
+
+void WriteStereonetSvg(const ByteSink& sink, const NetData& data, const NetStyle& style, int width,
+                       int height) {
+  WriteSvgDrawing(sink, width, height, "Stereonet", [&](NetCanvas& canvas, const NetArea& area) {
+    DrawNet(canvas, area, data, style);
+  });
 }
 
 }  // namespace orvane

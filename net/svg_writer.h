@@ -22,6 +22,11 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 // of a pixel), always with ".". Texts are escaped, tabs and line breaks in them
 // become spaces, and bytes that are not UTF-8 or characters that XML does not allow
 // become U+FFFD. The sink's exceptions pass through.
+// Any drawing as such a document: `draw` is called once with the canvas and the
+// whole `width` x `height` area; `title` is the document's <title>.
+void WriteSvgDrawing(const ByteSink& sink, int width, int height, std::string_view title,
+                     const std::function<void(NetCanvas&, const NetArea&)>& draw);
+
 void WriteStereonetSvg(const ByteSink& sink, const NetData& data, const NetStyle& style = {},
                        int width = 1000, int height = 800);
 

@@ -227,12 +227,19 @@ NetData NetDataFromLines(const QStringList& outputLines) {
   return data;
 }
 
-void DrawStereonet(QPainter& painter, const QRectF& area, const NetData& data,
-                   const NetStyle& style) {
+void PaintDrawing(QPainter& painter, const QRectF& area,
+                  const std::function<void(NetCanvas&, const NetArea&)>& draw) {
   painter.save();
   QtCanvas canvas(painter, area);
-  DrawNet(canvas, NetArea{area.x(), area.y(), area.width(), area.height()}, data, style);
+  draw(canvas, NetArea{area.x(), area.y(), area.width(), area.height()});
   painter.restore();
+}
+
+void DrawStereonet(QPainter& painter, const QRectF& area, const NetData& data,
+                   const NetStyle& style) {
+  PaintDrawing(painter, area, [&](NetCanvas& canvas, const NetArea& netArea) {
+    DrawNet(canvas, netArea, data, style);
+  });
 }
 
 bool WriteStereonetPng(const ByteSink& sink, const NetData& data, const NetStyle& style, int width,

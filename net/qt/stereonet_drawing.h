@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "net_drawing.h"
@@ -24,6 +25,11 @@ NetData NetDataFromLines(const QStringList& outputLines);
 // QPainter's line drawing; elsewhere they stay vector paths.
 void DrawStereonet(QPainter& painter, const QRectF& area, const NetData& data,
                    const NetStyle& style = {});
+
+// Any drawing described for a NetCanvas, painted into `area` the way DrawStereonet
+// paints the net: `draw` is called once with the canvas and the area.
+void PaintDrawing(QPainter& painter, const QRectF& area,
+                  const std::function<void(NetCanvas&, const NetArea&)>& draw);
 
 // The net as a PNG image of `width` x `height` pixels, handed to `sink` in one piece
 // (a few hundred KiB). Needs a QGuiApplication for the fonts. False when the image
