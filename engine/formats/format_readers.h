@@ -47,6 +47,9 @@ struct TranslatedBook {
   std::vector<long> sourceLines;   // the 1-based source line of each line
   long records = 0;                // fault records read (lines that carry data)
   long headerLine = 0;             // a spreadsheet's header row: its source line; else 0
+  // The magnetic declination a StraboSpot project records (its description's
+  // "magnetic_declination", degrees, east positive), as written; "" when none.
+  std::string recordedDeclination;
 
   void Add(std::string line, long sourceLine, bool record);
 };
@@ -119,8 +122,12 @@ class LinePieceReader : public PieceReader {
 // header row is looked for once the first kCsvHeaderSearchLines lines have come.
 TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> CsvPieceReader(const ReaderOptions& options);
-// StraboSpot project export: stops when the text is not JSON or has no "spotsDb".
+// StraboSpot project export: stops when the text is not JSON (quoting the line's bytes
+// up to where it stops being JSON), has no "spotsDb" or two, gives a spot key twice
+// in it, or nests more than 64 levels deep. Its piece reader parses on a thread of its
+// own, handed each piece in turn.
 TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions& options);
+std::unique_ptr<PieceReader> StraboSpotPieceReader(const ReaderOptions& options);
 // TectonicsFP fault file (.fpl, .cor): never stops.
 TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> TectonicsFpPieceReader(const ReaderOptions& options);
