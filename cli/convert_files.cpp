@@ -238,6 +238,10 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
         translated = TranslateInput(*format, ReadAll(*input), options);
       }
       input = translated->source.get();
+      // A declination the file records is told, with what the run does with it.
+      const std::string note =
+          RecordedDeclinationNote(translated->recordedDeclination, job.options.DeclinationText);
+      if (!note.empty()) Tell(streams.err, job.input + ": " + note);
     }
     if (job.showInput) {
       // Lines above a spreadsheet's header row were read as titles: where it was found

@@ -128,6 +128,20 @@ std::unique_ptr<PieceReader> CsvPieceReader(const ReaderOptions& options);
 // own, handed each piece in turn.
 TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> StraboSpotPieceReader(const ReaderOptions& options);
+
+// What becomes of the declination a StraboSpot project records
+// (TranslatedBook::recordedDeclination, east positive) in a run whose own declination
+// is `runDeclination` (west positive, as the run reads it). StraboSpot applies the
+// project's declination to compass readings in some versions and on some devices
+// only, never to readings typed in, and the export does not say which readings it
+// corrected: the measurements are read as stored, and only the run's declination is
+// applied, never the project's as well. "" when the project records none, or 0, or
+// the run's declination is no number (the run stops on it).
+// "12.5", "0" -> "the project records a magnetic declination of 12.5 degrees (east
+// positive), which StraboSpot may or may not have applied to its measurements: they
+// are read as stored, with no declination applied; a declination of -12.5 (west
+// positive) would apply the project's"
+std::string RecordedDeclinationNote(std::string_view recorded, std::string_view runDeclination);
 // TectonicsFP fault file (.fpl, .cor): never stops.
 TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> TectonicsFpPieceReader(const ReaderOptions& options);

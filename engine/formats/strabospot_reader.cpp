@@ -16,6 +16,7 @@
 #include "book_lines.h"
 #include "format_readers.h"
 #include "numbers.h"
+#include "text.h"
 
 namespace orvane {
 
@@ -531,6 +532,36 @@ TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions&
 
 std::unique_ptr<PieceReader> StraboSpotPieceReader(const ReaderOptions& options) {
   return std::make_unique<StraboSpotPieces>(options);
+}
+
+std::string RecordedDeclinationNote(std::string_view recorded, std::string_view runDeclination) {
+  const std::string_view text = Trim(recorded);
+  const std::optional<double> value = StrToFloat(text);
+  const std::optional<double> run = StrToFloat(runDeclination);
+  if (text.empty() || (value && *value == 0) || !run) return {};
+  std::string note = "the project records a magnetic declination of ";
+  if (value) {
+    note += std::string(text) + " degrees (east positive)";
+  } else {
+    note += "\"" + std::string(text) + "\"";
+  }
+  note +=
+      ", which StraboSpot may or may not have applied to its measurements: they are read "
+      "as stored, ";
+  std::string projects;  // the project's declination as the run reads one
+  if (value) AppendFieldNumber(projects, -*value);
+  if (*run == 0) {
+    note += "with no declination applied";
+    if (value)
+      note += "; a declination of " + projects + " (west positive) would apply the project's";
+  } else {
+    std::string own;
+    AppendFieldNumber(own, *run);
+    note += "and the run's declination of " + own + " (west positive)";
+    if (value && *run == -*value) note += ", the project's,";
+    note += " is applied";
+  }
+  return note;
 }
 
 }  // namespace orvane

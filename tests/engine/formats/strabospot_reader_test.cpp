@@ -221,5 +221,42 @@ TEST(StraboSpotReader, RecordedDeclination) {
             "");
 }
 
+// What the run says of a recorded declination: the measurements are read as stored,
+// only the run's declination applied; nothing when there is nothing to say.
+TEST(StraboSpotReader, RecordedDeclinationNote) {
+  const std::string told =
+      "the project records a magnetic declination of 12.5 degrees (east positive), which "
+      "StraboSpot may or may not have applied to its measurements: they are read as stored, ";
+  const struct {
+    const char* recorded;
+    const char* run;
+    std::string note;
+  } rows[] = {
+      {"12.5", "0",
+       told + "with no declination applied; a declination of -12.5 (west "
+              "positive) would apply the project's"},
+      {" 12.5", "-12.5",
+       told + "and the run's declination of -12.5 (west positive), the "
+              "project's, is applied"},
+      {"12.5", "3", told + "and the run's declination of 3 (west positive) is applied"},
+      {"-7", "0",
+       "the project records a magnetic declination of -7 degrees (east positive), "
+       "which StraboSpot may or may not have applied to its measurements: they are "
+       "read as stored, with no declination applied; a declination of 7 (west "
+       "positive) would apply the project's"},
+      {"14 E", "0",
+       "the project records a magnetic declination of \"14 E\", which StraboSpot "
+       "may or may not have applied to its measurements: they are read as stored, "
+       "with no declination applied"},
+      {"", "0", ""},
+      {"0", "2", ""},
+      {"0.0", "0", ""},
+      {"12.5", "2W", ""},  // the run stops on its declination
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(RecordedDeclinationNote(r.recorded, r.run), r.note) << r.recorded << " " << r.run;
+  }
+}
+
 }  // namespace
 }  // namespace orvane
