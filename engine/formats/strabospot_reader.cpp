@@ -1,10 +1,13 @@
 // StraboSpot project exports (JSON): the faults among the spots' orientation data.
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -235,6 +238,69 @@ std::string Quoted(const std::string& text) {
   return quoted;
 }
 
+// The spot keys read, to tell one given twice. Exports key the spots by their ids,
+// numbers of about 14 digits: those are kept as numbers in a table of their own (open
+// addressing), about 11 bytes a key where a set of strings takes about 75; other keys
+// as strings.
+class KeySet {
+ public:
+  // False when `key` is there already; else adds it.
+  bool Insert(const std::string& key) {
+    if (const auto number = Number(key)) return Insert(*number);
+    return others_.insert(key).second;
+  }
+
+ private:
+  // The number a key of decimal digits writes, when no other key writes it: without
+  // leading zeros and of at most 18 digits.
+  static std::optional<std::uint64_t> Number(std::string_view key) {
+    if (key.empty() || key.size() > 18 || (key[0] == '0' && key.size() > 1)) return {};
+    std::uint64_t number = 0;
+    for (const char c : key) {
+      if (c < '0' || c > '9') return {};
+      number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return number;
+  }
+
+  static std::size_t Slot(std::uint64_t number, std::size_t mask) {
+    number ^= number >> 33;
+    number *= 0xFF51AFD7ED558CCDu;
+    number ^= number >> 33;
+    return static_cast<std::size_t>(number) & mask;
+  }
+
+  bool Insert(std::uint64_t number) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+    const std::uint64_t stored = number + 1;  // 0 marks a free slot
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Slot(number, mask);; i = (i + 1) & mask) {
+      if (slots_[i] == stored) return false;
+      if (slots_[i] == 0) {
+        slots_[i] = stored;
+        ++count_;
+        return true;
+      }
+    }
+  }
+
+  void Grow() {
+    std::vector<std::uint64_t> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (const std::uint64_t stored : slots_) {
+      if (stored == 0) continue;
+      std::size_t i = Slot(stored - 1, mask);
+      while (slots[i] != 0) i = (i + 1) & mask;
+      slots[i] = stored;
+    }
+    slots_.swap(slots);
+  }
+
+  std::vector<std::uint64_t> slots_;  // the numbers plus 1; 0 for none
+  std::size_t count_ = 0;
+  std::unordered_set<std::string> others_;
+};
+
 // Reads the project as the parser passes through it, keeping one spot of "spotsDb" at
 // a time: the file's other values are only checked, and each spot is translated as
 // soon as it is complete, its lines added to the book. A whole project held as JSON
@@ -281,7 +347,7 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
     if (!building_.empty()) {
       member_ = &Member(std::move(key));
     } else if (depth_ == 2 && inSpots_) {
-      if (!spotKeys_.insert(key).second) {
+      if (!spotKeys_.Insert(key)) {
         return Stop("the spot key " + Quoted(key) +
                     " is given twice in \"spotsDb\"; an export gives each spot once");
       }
@@ -416,7 +482,7 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
   bool rootIsObject_ = false;
   std::vector<std::string> path_;  // the keys to the value read, outside the spots
   bool hasSpotsKey_ = false, hasSpots_ = false, inSpots_ = false;
-  std::unordered_set<std::string> spotKeys_;
+  KeySet spotKeys_;
   Json spot_;
   std::vector<Json*> building_;                     // the open values of the spot being built
   std::vector<std::unique_ptr<KeyIndex>> indexes_;  // of each of them, once it is large
