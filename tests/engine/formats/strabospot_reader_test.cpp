@@ -144,6 +144,18 @@ TEST(StraboSpotReader, KeysGivenTwice) {
                  std::string(100, 'k') + R"(": 2}})"),
             "1: not a StraboSpot project: the spot key \"" + std::string(59, 'k') +
                 "...\" is given twice in \"spotsDb\"; an export gives each spot once");
+  // Keys that write one number differently are different keys; so are many keys read
+  // before one comes again.
+  EXPECT_EQ(stop(R"({"spotsDb": {"7": 1, "07": 2, "7.0": 3, "-7": 4, "1000000000000000000": 5,
+                  "999999999999999999": 6, "0": 7, "00": 8}})"),
+            "no stop");
+  std::string many = R"({"spotsDb": {)";
+  for (long id = 15000000000000; id < 15000000010000; ++id)
+    many += "\"" + std::to_string(id) + "\": 1, ";
+  EXPECT_EQ(stop(many + "\"end\": 1}}"), "no stop");
+  EXPECT_EQ(stop(many + "\"15000000009999\": 2}}"),
+            "1: not a StraboSpot project: the spot key \"15000000009999\" is given twice in "
+            "\"spotsDb\"; an export gives each spot once");
   EXPECT_EQ(read(R"({"spotsDb": {"x": )" + fault(10) + R"(}, "more": [{"spotsDb": []}]})"),
             (Lines{"10 30 S"}));
   EXPECT_EQ(read(R"({"spotsDb": [)" + fault(10) + ", " + fault(10) + "]}"),
