@@ -149,5 +149,28 @@ TEST(PieceReaders, LinesComeBeforeTheTextEnds) {
   }
 }
 
+// A reader left before its text has ended (a run that stops early) lets go at once,
+// whatever it was in the middle of: StraboSpot's parser waits on a thread of its own.
+TEST(PieceReaders, AReaderLeftMidwayEnds) {
+  const std::string project =
+      R"({"spotsDb": {"1": {"orientation_data": [{"type": "planar_orientation",
+          "feature_type": "fault", "dip_direction": 1, "dip": 2}]}, "2": {"name": "x")";
+  const std::size_t firstSpotEnds = project.find("]}") + 2;
+  for (const InputFormat& format : InputFormats()) {
+    if (!format.pieces) continue;
+    for (std::size_t cut = 0; cut <= project.size(); cut += 7) {
+      const auto reader = format.pieces({});
+      TranslatedBook book;
+      try {
+        reader->Read(std::string_view(project).substr(0, cut), false, book);
+      } catch (const ReaderStopped&) {
+      }
+      if (format.name == "strabospot") {
+        EXPECT_EQ(book.lines.size(), cut >= firstSpotEnds ? 1u : 0u) << cut;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvane
