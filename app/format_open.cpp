@@ -55,6 +55,18 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
     if (book.headerLine > 1) result->records += QStringLiteral(" on line %1").arg(book.headerLine);
     result->caption = QStringLiteral("%1 (%2)").arg(path, result->records);
     if (book.records == 0) result->notice = QStringLiteral("No fault records in \"%1\"").arg(path);
+    // A declination the project records: the status bar and a message say what it is
+    // and what the run does with it.
+    if (const std::string note =
+            RecordedDeclinationNote(book.recordedDeclination, options.DeclinationText);
+        !note.empty()) {
+      result->records += QStringLiteral(", declination %1 recorded, read as stored")
+                             .arg(QString::fromStdString(book.recordedDeclination));
+      QString text = QString::fromStdString(note);
+      text[0] = text[0].toUpper();
+      text = QStringLiteral("\"%1\": %2.").arg(path, text);
+      result->notice = result->notice.isEmpty() ? text : result->notice + "\n\n" + text;
+    }
     return true;
   } catch (const ReaderStopped& stop) {
     QString where = QStringLiteral("\"%1\"").arg(path);

@@ -18,6 +18,7 @@
 #include "format_input.h"
 #include "line_reader.h"
 #include "regular_file.h"
+#include "spool_file.h"
 #include "stereonet_export.h"
 #include "text.h"
 
@@ -104,6 +105,33 @@ bool StartsAsUtf8(std::string_view start, std::size_t limit) {
 bool IsRegularFile(int fd) {
   struct stat st;
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A limit in words: "1 GiB", "1 MiB", else "N bytes".
+std::string SizeText(std::uint64_t bytes) {
+  if (bytes >= (1 << 30) && bytes % (1 << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes >= (1 << 20) && bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// A copy of an input that can be read once only (standard input, a named pipe) in a
+// temporary file, to be read in pieces as a file is. Throws FileError.
+io::ReadableFile SpoolInput(ByteSource& input, const std::string& name, std::uint64_t limit) {
+  std::error_code error;
+  io::ReadableFile copy = io::SpoolToTemporaryFile(
+      [&input](char* buffer, std::size_t size) { return input.Read(buffer, size); }, limit, error);
+  if (error == FileRefusal::TooLarge) {
+    throw FileError::Of("read", name, error,
+                        "more than " + SizeText(limit) +
+                            " from a pipe, which is copied to be read: save it as a file and "
+                            "convert the file");
+  }
+  if (error) {
+    throw FileError::Of(
+        "read", name, error,
+        "no copy of it can be written in '" + io::TemporaryFolder() + "': " + error.message());
+  }
+  return copy;
 }
 
 }  // namespace
@@ -199,9 +227,10 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   }
 
   // The input's format, and its translation when it is not a field book: a regular
-  // file of a format read in pieces is translated piece by piece, any other input
-  // read whole first.
+  // file of a format read in pieces is translated piece by piece, as is a copy of
+  // standard input or a named pipe; a format without a piece reader is read whole.
   std::optional<PrefixedSource> peeked;
+  io::ReadableFile spooled;
   std::optional<Translation> translated;
   // A translation is UTF-8; a field book's bytes go through as they are, in the
   // encoding its start shows.
@@ -220,10 +249,17 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       const ReaderOptions options = ReaderOptionsOf(job, *format);
       if (format->pieces && job.input != "-" && IsRegularFile(opened.Descriptor())) {
         translated = TranslateFileInPieces(*format, opened.Descriptor(), job.input, options);
+      } else if (format->pieces) {
+        spooled = SpoolInput(*input, job.input, job.spoolLimit);
+        translated = TranslateFileInPieces(*format, spooled.Descriptor(), job.input, options);
       } else {
         translated = TranslateInput(*format, ReadAll(*input), options);
       }
       input = translated->source.get();
+      // A declination the file records is told, with what the run does with it.
+      const std::string note =
+          RecordedDeclinationNote(translated->recordedDeclination, job.options.DeclinationText);
+      if (!note.empty()) Tell(streams.err, job.input + ": " + note);
     }
     if (job.showInput) {
       // Lines above a spreadsheet's header row were read as titles: where it was found

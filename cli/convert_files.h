@@ -12,6 +12,7 @@
 #include "conversion_options.h"
 #include "file_formats.h"
 #include "format_readers.h"
+#include "spool_file.h"
 
 namespace orvane::cli {
 
@@ -44,6 +45,9 @@ struct FileJob {
   std::string from;
   bool showInput = false;  // write the field-book lines read, not their conversion
   SenseCodes senseCodes = SenseCodes::Unknown;
+  // The most bytes standard input or a named pipe may bring when it is copied to be
+  // read in pieces (a format other than text).
+  std::uint64_t spoolLimit = io::kMaxSpooledBytes;
 };
 
 // The LOCATION of a run's SG2PS rows without --location: the input file's name

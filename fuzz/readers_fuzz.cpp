@@ -129,7 +129,8 @@ void CheckReadingInPieces(FormatReader read, std::string_view text, const Reader
   }
   if (wholeStop) Fail("a reader in pieces does not stop where the whole does", wholeStop->what());
   if (pieces.lines != whole->lines || pieces.sourceLines != whole->sourceLines ||
-      book.records != whole->records || book.headerLine != whole->headerLine) {
+      book.records != whole->records || book.headerLine != whole->headerLine ||
+      book.recordedDeclination != whole->recordedDeclination) {
     Fail("a reader in pieces gives another book");
   }
 }

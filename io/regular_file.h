@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -39,6 +40,9 @@ class ReadableFile {
  private:
   friend ReadableFile OpenForReading(const std::string& path, Accept accept,
                                      std::error_code& error);
+  friend ReadableFile SpoolToTemporaryFile(
+      const std::function<std::size_t(char*, std::size_t)>& read, std::uint64_t maxBytes,
+      std::error_code& error);
   int fd_ = -1;
   std::uint64_t size_ = 0;
 };

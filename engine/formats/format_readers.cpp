@@ -31,7 +31,7 @@ namespace {
 constexpr std::array<InputFormat, 5> kInputFormats = {{
     {"text", "*.txt", "Field book", nullptr},
     {"csv", "*.csv", "Spreadsheet with a header row", &ReadCsvTable, &CsvPieceReader},
-    {"strabospot", "*.json", "StraboSpot project", &ReadStraboSpotProject},
+    {"strabospot", "*.json", "StraboSpot project", &ReadStraboSpotProject, &StraboSpotPieceReader},
     {"fpl", "*.fpl *.cor", "TectonicsFP fault file", &ReadTectonicsFpFile, &TectonicsFpPieceReader},
     {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile, &Sg2psPieceReader},
 }};

@@ -47,6 +47,9 @@ struct TranslatedBook {
   std::vector<long> sourceLines;   // the 1-based source line of each line
   long records = 0;                // fault records read (lines that carry data)
   long headerLine = 0;             // a spreadsheet's header row: its source line; else 0
+  // The magnetic declination a StraboSpot project records (its description's
+  // "magnetic_declination", degrees, east positive), as written; "" when none.
+  std::string recordedDeclination;
 
   void Add(std::string line, long sourceLine, bool record);
 };
@@ -119,8 +122,26 @@ class LinePieceReader : public PieceReader {
 // header row is looked for once the first kCsvHeaderSearchLines lines have come.
 TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> CsvPieceReader(const ReaderOptions& options);
-// StraboSpot project export: stops when the text is not JSON or has no "spotsDb".
+// StraboSpot project export: stops when the text is not JSON (quoting the line's bytes
+// up to where it stops being JSON), has no "spotsDb" or two, gives a spot key twice
+// in it, or nests more than 64 levels deep. Its piece reader parses on a thread of its
+// own, handed each piece in turn.
 TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions& options);
+std::unique_ptr<PieceReader> StraboSpotPieceReader(const ReaderOptions& options);
+
+// What becomes of the declination a StraboSpot project records
+// (TranslatedBook::recordedDeclination, east positive) in a run whose own declination
+// is `runDeclination` (west positive, as the run reads it). StraboSpot applies the
+// project's declination to compass readings in some versions and on some devices
+// only, never to readings typed in, and the export does not say which readings it
+// corrected: the measurements are read as stored, and only the run's declination is
+// applied, never the project's as well. "" when the project records none, or 0, or
+// the run's declination is no number (the run stops on it).
+// "12.5", "0" -> "the project records a magnetic declination of 12.5 degrees (east
+// positive), which StraboSpot may or may not have applied to its measurements: they
+// are read as stored, with no declination applied; a declination of -12.5 (west
+// positive) would apply the project's"
+std::string RecordedDeclinationNote(std::string_view recorded, std::string_view runDeclination);
 // TectonicsFP fault file (.fpl, .cor): never stops.
 TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> TectonicsFpPieceReader(const ReaderOptions& options);

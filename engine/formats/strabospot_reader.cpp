@@ -1,16 +1,25 @@
 // StraboSpot project exports (JSON): the faults among the spots' orientation data.
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "book_lines.h"
 #include "format_readers.h"
 #include "numbers.h"
+#include "text.h"
 
 namespace orvane {
 
@@ -23,61 +32,6 @@ using Json = nlohmann::ordered_json;  // spots in the order of the file
 const std::string kLineKey("\0line", 5);
 
 constexpr int kMaxDepth = 64;
-
-// The line where the text's brackets, outside strings, first nest deeper than
-// kMaxDepth; 0 when they never do.
-long TooDeep(std::string_view text) {
-  int depth = 0;
-  long line = 1;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n') ++line;
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return line;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return 0;
-}
-
-// Reads the text for the parser and counts the line breaks it has passed.
-class CountingIterator {
- public:
-  using iterator_category = std::forward_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
-
-  CountingIterator() = default;
-  CountingIterator(const char* p, long* lines) : p_(p), lines_(lines) {}
-  reference operator*() const { return *p_; }
-  CountingIterator& operator++() {
-    if (*p_ == '\n') ++*lines_;
-    ++p_;
-    return *this;
-  }
-  CountingIterator operator++(int) {
-    CountingIterator before = *this;
-    ++*this;
-    return before;
-  }
-  bool operator==(const CountingIterator& other) const { return p_ == other.p_; }
-
- private:
-  const char* p_ = nullptr;
-  long* lines_ = nullptr;
-};
 
 long LineOf(const Json& object) {
   const auto it = object.find(kLineKey);
@@ -178,28 +132,210 @@ void AddSpot(TranslatedBook& book, const Json& spot, const ReaderOptions& option
   }
 }
 
+// The text as the parser reads it, byte by byte: a whole text, or the pieces a
+// StraboSpotPieces reader is fed. It counts lines and keeps the bytes of the current
+// line read last, to quote where the text stops being JSON.
+class Feed {
+ public:
+  virtual ~Feed() = default;
+
+  // True when no byte is left: the last piece has been read to its end (or the
+  // reading is given up).
+  bool AtEnd() {
+    while (at_ == piece_.size()) {
+      if (last_ || !Next()) return ended_ = true;
+    }
+    return false;
+  }
+  // True once AtEnd has been.
+  bool Ended() const { return ended_; }
+  char Byte() const { return piece_[at_]; }
+  void Advance() {
+    const char c = piece_[at_++];
+    if (c == '\n') {
+      ++lines_;
+      column_ = 0;
+      seen_.clear();
+      return;
+    }
+    ++column_;
+    if (seen_.size() == kSeenBytes) seen_.erase(0, kSeenBytes / 2);
+    seen_.push_back(c);
+  }
+
+  long Lines() const { return lines_; }    // line breaks read
+  long Column() const { return column_; }  // bytes read of the current line
+  // The last bytes read of the current line, "..." in front when they are not all.
+  std::string Seen() const {
+    constexpr std::size_t kQuoted = 40;
+    std::size_t from = seen_.size() > kQuoted ? seen_.size() - kQuoted : 0;
+    while (from < seen_.size() && (static_cast<unsigned char>(seen_[from]) & 0xC0) == 0x80) ++from;
+    return (from > 0 || column_ > static_cast<long>(seen_.size()) ? "..." : "") +
+           seen_.substr(from);
+  }
+
+ protected:
+  // Sets the next piece; false when there is none.
+  virtual bool Next() = 0;
+  void Set(std::string_view piece, bool last) {
+    piece_ = piece;
+    at_ = 0;
+    last_ = last;
+  }
+
+ private:
+  static constexpr std::size_t kSeenBytes = 80;
+  std::string_view piece_;
+  std::size_t at_ = 0;
+  bool last_ = false;
+  long lines_ = 0;
+  long column_ = 0;
+  std::string seen_;
+  bool ended_ = false;
+};
+
+class WholeText final : public Feed {
+ public:
+  explicit WholeText(std::string_view text) { Set(text, true); }
+
+ private:
+  bool Next() override { return false; }
+};
+
+// The parser's view of a Feed. Its iterators are single-pass: equal to the end once
+// the feed has no byte left.
+class FeedIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = char;
+
+  FeedIterator() = default;
+  explicit FeedIterator(Feed* feed) : feed_(feed) {}
+  char operator*() const { return feed_->Byte(); }
+  FeedIterator& operator++() {
+    feed_->Advance();
+    return *this;
+  }
+  bool operator==(const FeedIterator& other) const { return AtEnd() == other.AtEnd(); }
+
+ private:
+  bool AtEnd() const { return !feed_ || feed_->AtEnd(); }
+  Feed* feed_ = nullptr;
+};
+
+// A text quoted in a message: JSON-escaped, at most about 60 bytes.
+std::string Quoted(const std::string& text) {
+  constexpr std::size_t kMost = 60;
+  std::string quoted = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (quoted.size() > kMost) {
+    std::size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(quoted[cut]) & 0xC0) == 0x80) --cut;
+    quoted = quoted.substr(0, cut) + "...\"";
+  }
+  return quoted;
+}
+
+// The spot keys read, to tell one given twice. Exports key the spots by their ids,
+// numbers of about 14 digits: those are kept as numbers in a table of their own (open
+// addressing), about 11 bytes a key where a set of strings takes about 75; other keys
+// as strings.
+class KeySet {
+ public:
+  // False when `key` is there already; else adds it.
+  bool Insert(const std::string& key) {
+    if (const auto number = Number(key)) return Insert(*number);
+    return others_.insert(key).second;
+  }
+
+ private:
+  // The number a key of decimal digits writes, when no other key writes it: without
+  // leading zeros and of at most 18 digits.
+  static std::optional<std::uint64_t> Number(std::string_view key) {
+    if (key.empty() || key.size() > 18 || (key[0] == '0' && key.size() > 1)) return {};
+    std::uint64_t number = 0;
+    for (const char c : key) {
+      if (c < '0' || c > '9') return {};
+      number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return number;
+  }
+
+  static std::size_t Slot(std::uint64_t number, std::size_t mask) {
+    number ^= number >> 33;
+    number *= 0xFF51AFD7ED558CCDu;
+    number ^= number >> 33;
+    return static_cast<std::size_t>(number) & mask;
+  }
+
+  bool Insert(std::uint64_t number) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+    const std::uint64_t stored = number + 1;  // 0 marks a free slot
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Slot(number, mask);; i = (i + 1) & mask) {
+      if (slots_[i] == stored) return false;
+      if (slots_[i] == 0) {
+        slots_[i] = stored;
+        ++count_;
+        return true;
+      }
+    }
+  }
+
+  void Grow() {
+    std::vector<std::uint64_t> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (const std::uint64_t stored : slots_) {
+      if (stored == 0) continue;
+      std::size_t i = Slot(stored - 1, mask);
+      while (slots[i] != 0) i = (i + 1) & mask;
+      slots[i] = stored;
+    }
+    slots_.swap(slots);
+  }
+
+  std::vector<std::uint64_t> slots_;  // the numbers plus 1; 0 for none
+  std::size_t count_ = 0;
+  std::unordered_set<std::string> others_;
+};
+
 // Reads the project as the parser passes through it, keeping one spot of "spotsDb" at
 // a time: the file's other values are only checked, and each spot is translated as
-// soon as it is complete. A whole project held as JSON values costs many times its
-// size, and the JSON library's ordered objects find a key by looking at every key
-// before it, which made a project of n spots cost n * n.
+// soon as it is complete, its lines added to the book. A whole project held as JSON
+// values costs many times its size, and the JSON library's ordered objects find a key
+// by looking at every key before it, which made a project of n spots cost n * n.
 //
-// As when the whole project is held, a key given twice keeps the place of its first
-// value and the last value: a second "spotsDb" replaces the first, a spot of a
-// repeated key stands where the first one stood.
+// A spot key given twice, or a second "spotsDb", stops the reader: no export writes
+// either, and which spot was meant would be a guess. The keys of the spots read are
+// kept to tell.
 class SpotsReader final : public nlohmann::json_sax<Json> {
   using KeyIndex = std::unordered_map<std::string, std::size_t>;
   static constexpr std::size_t kIndexedMembers = 32;
 
  public:
-  SpotsReader(const long& lines, const ReaderOptions& options) : lines_(lines), options_(options) {}
+  SpotsReader(const Feed& feed, const ReaderOptions& options, TranslatedBook*& book)
+      : feed_(feed), options_(options), book_(book) {}
 
   bool null() override { return Value(Json()); }
   bool boolean(bool value) override { return Value(Json(value)); }
-  bool number_integer(number_integer_t value) override { return Value(Json(value)); }
-  bool number_unsigned(number_unsigned_t value) override { return Value(Json(value)); }
-  bool number_float(number_float_t value, const string_t&) override { return Value(Json(value)); }
-  bool string(string_t& value) override { return Value(Json(std::move(value))); }
+  bool number_integer(number_integer_t value) override {
+    if (DeclinationNow()) book_->recordedDeclination = std::to_string(value);
+    return Value(Json(value));
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    if (DeclinationNow()) book_->recordedDeclination = std::to_string(value);
+    return Value(Json(value));
+  }
+  bool number_float(number_float_t value, const string_t& text) override {
+    if (DeclinationNow()) book_->recordedDeclination = text;
+    return Value(Json(value));
+  }
+  bool string(string_t& value) override {
+    if (DeclinationNow()) book_->recordedDeclination = value;
+    return Value(Json(std::move(value)));
+  }
   bool binary(binary_t& value) override { return Value(Json::binary(std::move(value))); }
 
   bool start_object(std::size_t) override { return Start(Json::value_t::object); }
@@ -210,45 +346,53 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
   bool key(string_t& key) override {
     if (!building_.empty()) {
       member_ = &Member(std::move(key));
-    } else if (depth_ == 1) {
-      rootKey_ = key;
     } else if (depth_ == 2 && inSpots_) {
-      spotKey_ = key;
+      if (!spotKeys_.Insert(key)) {
+        return Stop("the spot key " + Quoted(key) +
+                    " is given twice in \"spotsDb\"; an export gives each spot once");
+      }
+    } else {
+      if (depth_ == 1 && key == "spotsDb") {
+        if (hasSpotsKey_) {
+          return Stop("\"spotsDb\" is given twice; an export gives it once");
+        }
+        hasSpotsKey_ = true;
+      }
+      path_.back() = std::move(key);
     }
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    error_ = e.what();
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    if (!stop_.empty()) return false;  // a stop of ours, or a reading given up
+    line_ = feed_.Lines() + 1;
+    if (feed_.Ended()) {
+      stop_ = "not a StraboSpot project: the text ends inside a JSON value";
+    } else {
+      stop_ = "not a StraboSpot project: not JSON at byte " + std::to_string(feed_.Column()) +
+              " of the line: " + feed_.Seen();
+    }
     return false;
   }
 
-  const std::string& Error() const { return error_; }
+  // What stopped the reader ("" when nothing did), and the line.
+  const std::string& StopMessage() const { return stop_; }
+  long StopLine() const { return line_; }
   bool HasSpots() const { return rootIsObject_ && hasSpots_; }
 
-  // The spots' lines, in the order of the spots.
-  TranslatedBook Book() {
-    TranslatedBook book;
-    for (TranslatedBook& spot : spots_) {
-      for (std::size_t i = 0; i < spot.lines.size(); ++i) {
-        book.lines.push_back(std::move(spot.lines[i]));
-        book.sourceLines.push_back(spot.sourceLines[i]);
-      }
-      book.records += spot.records;
-    }
-    return book;
+ private:
+  bool Stop(std::string message) {
+    stop_ = "not a StraboSpot project: " + std::move(message);
+    line_ = feed_.Lines() + 1;
+    return false;
   }
 
- private:
-  bool SpotsValueNow() const { return depth_ == 1 && rootIsObject_ && rootKey_ == "spotsDb"; }
+  bool SpotsValueNow() const { return depth_ == 1 && rootIsObject_ && path_[0] == "spotsDb"; }
   bool SpotNow() const { return depth_ == 2 && inSpots_; }
-
-  // The lines of the spot that begins now, in the place of its key.
-  TranslatedBook& NewSpot() {
-    if (!spotsAreObject_) return spots_.emplace_back();
-    const auto [at, added] = spotOfKey_.try_emplace(spotKey_, spots_.size());
-    if (added) return spots_.emplace_back();
-    return spots_[at->second] = TranslatedBook();
+  // The project's "magnetic_declination", in "projectDb", "project", "description".
+  bool DeclinationNow() const {
+    return building_.empty() && depth_ == 4 && path_[0] == "projectDb" && path_[1] == "project" &&
+           path_[2] == "description" && path_[3] == "magnetic_declination";
   }
 
   // The member of the innermost object named `key`, added when it has none. The
@@ -280,30 +424,32 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
       Place(std::move(value));
     } else if (SpotsValueNow()) {
       hasSpots_ = false;
-    } else if (SpotNow()) {
-      NewSpot();  // no spot: it holds no faults, and replaces one of the same key
     }
-    return true;
+    return true;  // a spot that is no object or list holds no faults
   }
 
   bool Start(Json::value_t type) {
+    // Deep nesting is no export, and the JSON library copies and frees nested values
+    // recursively.
+    if (depth_ == kMaxDepth) {
+      return Stop("nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    }
     if (!building_.empty()) {
       building_.push_back(&Place(Json(type)));
       indexes_.emplace_back();
-    } else if (depth_ == 0) {
-      rootIsObject_ = type == Json::value_t::object;
-    } else if (SpotsValueNow()) {
-      hasSpots_ = true;
-      inSpots_ = true;
-      spotsAreObject_ = type == Json::value_t::object;
-      spots_.clear();
-      spotOfKey_.clear();
     } else if (SpotNow()) {
       spot_ = Json(type);
       building_.push_back(&spot_);
       indexes_.emplace_back();
+    } else {
+      if (depth_ == 0) rootIsObject_ = type == Json::value_t::object;
+      if (SpotsValueNow()) {
+        hasSpots_ = true;
+        inSpots_ = true;
+      }
+      path_.emplace_back();
     }
-    if (type == Json::value_t::object && !building_.empty()) starts_.push_back(lines_ + 1);
+    if (type == Json::value_t::object && !building_.empty()) starts_.push_back(feed_.Lines() + 1);
     ++depth_;
     return true;
   }
@@ -311,6 +457,7 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
   bool End() {
     --depth_;
     if (building_.empty()) {
+      path_.pop_back();
       if (depth_ == 1) inSpots_ = false;
       return true;
     }
@@ -322,47 +469,165 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
     building_.pop_back();
     indexes_.pop_back();
     if (building_.empty()) {
-      AddSpot(NewSpot(), spot_, options_);
+      AddSpot(*book_, spot_, options_);
       spot_ = Json();
     }
     return true;
   }
 
-  const long& lines_;
+  const Feed& feed_;
   const ReaderOptions& options_;
+  TranslatedBook*& book_;
   int depth_ = 0;
   bool rootIsObject_ = false;
-  std::string rootKey_;
-  bool hasSpots_ = false, inSpots_ = false, spotsAreObject_ = false;
-  std::string spotKey_;
-  std::vector<TranslatedBook> spots_;
-  std::unordered_map<std::string, std::size_t> spotOfKey_;
+  std::vector<std::string> path_;  // the keys to the value read, outside the spots
+  bool hasSpotsKey_ = false, hasSpots_ = false, inSpots_ = false;
+  KeySet spotKeys_;
   Json spot_;
   std::vector<Json*> building_;                     // the open values of the spot being built
   std::vector<std::unique_ptr<KeyIndex>> indexes_;  // of each of them, once it is large
   Json* member_ = nullptr;                          // the member of the innermost object named last
   std::vector<long> starts_;                        // the lines where its open objects began
-  std::string error_;
+  std::string stop_;
+  long line_ = 0;
+};
+
+// Parses what `feed` gives, adding the lines to *book; throws ReaderStopped.
+void ReadProject(Feed& feed, const ReaderOptions& options, TranslatedBook*& book) {
+  SpotsReader spots(feed, options, book);
+  const bool read = Json::sax_parse(FeedIterator(&feed), FeedIterator(), &spots);
+  if (!read) throw ReaderStopped(spots.StopMessage(), spots.StopLine());
+  if (!spots.HasSpots()) throw ReaderStopped("not a StraboSpot project: it has no \"spotsDb\"", 0);
+}
+
+// The piece reader. The JSON library's parser asks for the text byte by byte and
+// cannot be left midway, so it runs on a thread of its own, one side waiting while
+// the other works: Read hands the parser a piece and waits until it has read it
+// through (its lines then in the book) or has ended.
+class StraboSpotPieces final : public PieceReader, private Feed {
+ public:
+  explicit StraboSpotPieces(const ReaderOptions& options) : options_(options) {}
+
+  ~StraboSpotPieces() override {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      giveUp_ = true;
+      parserTurn_ = true;
+    }
+    turn_.notify_all();
+    thread_.join();
+  }
+
+  void Read(std::string_view piece, bool last, TranslatedBook& book) override {
+    if (ended_) return;
+    std::unique_lock lock(mutex_);
+    piece_ = piece;
+    last_ = last;
+    book_ = &book;
+    parserTurn_ = true;
+    if (!thread_.joinable()) {
+      thread_ = std::thread([this] { Parse(); });
+    } else {
+      turn_.notify_all();
+    }
+    turn_.wait(lock, [this] { return !parserTurn_; });
+    if (!ended_) return;
+    lock.unlock();
+    thread_.join();
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  void Parse() {
+    {
+      std::lock_guard lock(mutex_);
+      Set(piece_, last_);
+    }
+    try {
+      ReadProject(*this, options_, book_);
+    } catch (...) {
+      error_ = std::current_exception();
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+      parserTurn_ = false;
+    }
+    turn_.notify_all();
+  }
+
+  // On the parser's thread: hands the turn back and waits for the next piece.
+  bool Next() override {
+    std::unique_lock lock(mutex_);
+    if (!giveUp_) {
+      parserTurn_ = false;
+      turn_.notify_all();
+      turn_.wait(lock, [this] { return parserTurn_; });
+    }
+    if (giveUp_) {
+      Set({}, true);
+      return false;
+    }
+    Set(piece_, last_);
+    return true;
+  }
+
+  const ReaderOptions options_;
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  bool parserTurn_ = false;
+  bool giveUp_ = false;
+  bool ended_ = false;
+  std::string_view piece_;
+  bool last_ = false;
+  TranslatedBook* book_ = nullptr;
+  std::exception_ptr error_;
+  std::thread thread_;
 };
 
 }  // namespace
 
 TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions& options) {
-  // Deep nesting is no export, and the JSON library copies and frees nested values
-  // recursively: such a text is refused before it is parsed.
-  if (const long line = TooDeep(text)) {
-    throw ReaderStopped(
-        "not a StraboSpot project: nested more than " + std::to_string(kMaxDepth) + " levels deep",
-        line);
+  TranslatedBook book;
+  TranslatedBook* into = &book;
+  WholeText feed(text);
+  ReadProject(feed, options, into);
+  return book;
+}
+
+std::unique_ptr<PieceReader> StraboSpotPieceReader(const ReaderOptions& options) {
+  return std::make_unique<StraboSpotPieces>(options);
+}
+
+std::string RecordedDeclinationNote(std::string_view recorded, std::string_view runDeclination) {
+  const std::string_view text = Trim(recorded);
+  const std::optional<double> value = StrToFloat(text);
+  const std::optional<double> run = StrToFloat(runDeclination);
+  if (text.empty() || (value && *value == 0) || !run) return {};
+  std::string note = "the project records a magnetic declination of ";
+  if (value) {
+    note += std::string(text) + " degrees (east positive)";
+  } else {
+    note += "\"" + std::string(text) + "\"";
   }
-  long lines = 0;
-  SpotsReader reader(lines, options);
-  if (!Json::sax_parse(CountingIterator(text.data(), &lines),
-                       CountingIterator(text.data() + text.size(), &lines), &reader)) {
-    throw ReaderStopped("not a StraboSpot project: " + reader.Error(), lines + 1);
+  note +=
+      ", which StraboSpot may or may not have applied to its measurements: they are read "
+      "as stored, ";
+  std::string projects;  // the project's declination as the run reads one
+  if (value) AppendFieldNumber(projects, -*value);
+  if (*run == 0) {
+    note += "with no declination applied";
+    if (value)
+      note += "; a declination of " + projects + " (west positive) would apply the project's";
+  } else {
+    std::string own;
+    AppendFieldNumber(own, *run);
+    note += "and the run's declination of " + own + " (west positive)";
+    if (value && *run == -*value) note += ", the project's,";
+    note += " is applied";
   }
-  if (!reader.HasSpots()) throw ReaderStopped("not a StraboSpot project: it has no \"spotsDb\"", 0);
-  return reader.Book();
+  return note;
 }
 
 }  // namespace orvane

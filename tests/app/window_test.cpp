@@ -113,6 +113,33 @@ class WindowTest : public QObject {
              QString("Opened titled.csv: 1 record, Spreadsheet with a header row on line 2"));
   }
 
+  // A declination a StraboSpot project records: the status bar says it is there and
+  // read as stored, a message what the run does with it.
+  void recordedDeclinationIsTold() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    const QString path = dir_.filePath("project.json");
+    WriteAll(path, R"({"projectDb": {"project": {"description": {"magnetic_declination": 12.5}}},
+      "spotsDb": {"1": {"properties": {"orientation_data": [{"type": "planar_orientation",
+        "feature_type": "fault", "dip_direction": 120, "dip": 30, "movement": "right_lateral"}]}}}})");
+    const QString told = QString(
+                             "\"%1\": The project records a magnetic declination of 12.5 "
+                             "degrees (east positive), which StraboSpot may or may not have "
+                             "applied to its measurements: they are read as stored, ")
+                             .arg(path);
+    QVERIFY(w.LoadInputFile(path));
+    QCOMPARE(w.StatusText(), QString("Opened project.json: 1 record, StraboSpot project, "
+                                     "declination 12.5 recorded, read as stored"));
+    QCOMPARE(p.messages, QStringList{told + "with no declination applied; a declination of -12.5 "
+                                            "(west positive) would apply the project's."});
+    w.Edit1->setText("-12.5");
+    QVERIFY(w.LoadInputFile(path));
+    QCOMPARE(p.messages.size(), 2);
+    QCOMPARE(p.messages.last(), told +
+                                    "and the run's declination of -12.5 (west positive), the "
+                                    "project's, is applied.");
+  }
+
   void outOfDateUntilTheNextConvert() {
     Program p(Settings());
     TForm1& w = *p.form1;

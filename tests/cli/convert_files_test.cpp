@@ -287,6 +287,48 @@ TEST_F(ConvertFilesTest, RefusedBeforeAnythingIsRead) {
   EXPECT_EQ(Convert(noLineation), kExitFailed);
 }
 
+// Standard input of a format other than text is copied to a temporary file (TMPDIR,
+// here the test's folder) and read in pieces from it: the lines of the same file,
+// no file left behind, and a message when the copy would pass its limit or cannot be
+// written.
+TEST_F(ConvertFilesTest, StandardInputOfAFormatIsCopiedAndReadInPieces) {
+  const char* const before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  ::setenv("TMPDIR", dir_.c_str(), 1);
+  const std::string sheet = "dd,dip,trend,plunge,sense\n120,30,45,20,N\n210,65,215,60,R\n";
+  Put("sheet.csv", sheet);
+  FileJob fromFile = Job("sheet.csv", "file.fdt");
+  EXPECT_EQ(Convert(fromFile), kExitConverted) << err_.text;
+  FileJob fromPipe = Job("-", "pipe.fdt");
+  fromPipe.from = "csv";
+  EXPECT_EQ(Convert(fromPipe, sheet), kExitConverted) << err_.text;
+  EXPECT_EQ(Get("pipe.fdt"), Get("file.fdt"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"file.fdt", "pipe.fdt", "sheet.csv"}));
+
+  fs::remove(Path("pipe.fdt"));
+  fromPipe.spoolLimit = sheet.size() - 1;
+  EXPECT_EQ(Convert(fromPipe, sheet), kExitFailed);
+  EXPECT_EQ(err_.text, "orvane-convert: cannot read '-': more than " +
+                           std::to_string(sheet.size() - 1) +
+                           " bytes from a pipe, which is copied to be read: save it as a file "
+                           "and convert the file\n");
+  fromPipe.spoolLimit = std::uint64_t{2} << 30;
+  fromPipe.from = "strabospot";
+  EXPECT_EQ(Convert(fromPipe, sheet + std::string(1 << 20, ' ')), kExitFailed);
+  EXPECT_EQ(err_.text,
+            "orvane-convert: -:1: not a StraboSpot project: not JSON at byte 1 of the line: d\n");
+  ::setenv("TMPDIR", Path("missing").c_str(), 1);
+  EXPECT_EQ(Convert(fromPipe, sheet), kExitFailed);
+  EXPECT_EQ(err_.text, "orvane-convert: cannot read '-': no copy of it can be written in '" +
+                           Path("missing") + "': No such file or directory\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"file.fdt", "sheet.csv"}));
+  if (before) {
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+}
+
 TEST(DefaultLocation, IsTheInputsNameWithoutFolderAndExtension) {
   EXPECT_EQ(DefaultLocation("data/site-3.txt"), "site-3");
   EXPECT_EQ(DefaultLocation("notes"), "notes");

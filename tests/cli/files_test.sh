@@ -172,9 +172,8 @@ if [ -x /usr/bin/time ]; then
 fi
 
 # Under a memory limit no input ends the converter without a message: a field book
-# without line ends stays within it, and a file read whole (a spreadsheet) that
-# cannot fit ends with exit 2 and a message. Sanitizers reserve more address space
-# than the limit allows, so their builds skip this.
+# without line ends stays within it. Sanitizers reserve more address space than the
+# limit allows, so their builds skip this.
 # shellcheck disable=SC2016
 if bash -c 'ulimit -v 1000000 && "$0" --version; exit $?' "$convert" >/dev/null 2>&1; then
   messages=$( (
@@ -184,14 +183,35 @@ if bash -c 'ulimit -v 1000000 && "$0" --version; exit $?' "$convert" >/dev/null 
   ))
   check "memory limit, NUL bytes: exit 1 ($messages)" \
     [ "$messages" = "$(printf -- '-:1: line longer than 1048576 bytes\nrc=1')" ]
-  messages=$( (
-    ulimit -v 1000000
-    "$convert" --from csv </dev/zero 2>&1 >/dev/null
-    echo "rc=$?"
-  ))
-  check "memory limit, endless spreadsheet: exit 2 and a message ($messages)" \
-    [ "$messages" = "$(printf 'orvane-convert: out of memory\nrc=2')" ]
 fi
+
+# Standard input in a format other than text is copied to a temporary file in TMPDIR
+# that has no name, then read in pieces. An endless one ends at the first write the
+# file size limit refuses (100 KiB; SIGXFSZ ignored), with a message and exit 2.
+mkdir spool
+messages=$( (
+  trap '' XFSZ
+  ulimit -f 100
+  TMPDIR=$PWD/spool "$convert" --from csv </dev/zero 2>&1 >/dev/null
+  echo "rc=$?"
+))
+check "endless spreadsheet, copy too large: exit 2 and a message ($messages)" \
+  [ "$messages" = "$(printf "orvane-convert: cannot read '-': no copy of it can be written \
+in '%s/spool': File too large\nrc=2" "$PWD")" ]
+check "endless spreadsheet, copy too large: nothing left" [ -z "$(ls -A spool)" ]
+# The copy has no name while it is written, nor once the converter is killed.
+mkfifo endless
+TMPDIR=$PWD/spool "$convert" --from csv -o killed <endless 2>/dev/null &
+reader=$!
+exec 3>endless
+for _ in $(seq 100); do printf 'dd,dip\n120,30\n%.0s' $(seq 1000); done >&3
+check "spooling: no name in the temporary folder" [ -z "$(ls -A spool)" ]
+{
+  kill -KILL $reader
+  wait $reader
+} 2>/dev/null
+exec 3>&-
+check "killed while spooling: nothing left" [ -z "$(ls -A spool)" ] && [ ! -e killed.fdt ]
 
 # A byte order mark is not part of the first line, and not written to the file.
 printf '\357\273\277120 30 45 20 N\n' >bom.txt

@@ -191,6 +191,31 @@ printf '{"a": 1}' >x.json
 check not-a-project 2 "" "orvane-convert: x.json: not a StraboSpot project: it has no \"spotsDb\"" \
   -- "$bin" x.json
 
+# A project that is no JSON is quoted where it stops being JSON; a spot key given
+# twice stops the reader, naming it.
+printf '{"spotsDb": {\n  "17": {"name": "A" "id": 17}}}' >broken.json
+check not-json 2 "" "orvane-convert: broken.json:2: not a StraboSpot project: not JSON at byte 25 of the line:   \"17\": {\"name\": \"A\" \"id\"" \
+  -- "$bin" broken.json
+printf '{"spotsDb": {"17": {}, "18": {},\n"17": {}}}' >twice.json
+check spot-key-twice 2 "" "orvane-convert: twice.json:2: not a StraboSpot project: the spot key \"17\" is given twice in \"spotsDb\"; an export gives each spot once" \
+  -- "$bin" -o twice twice.json
+if [ -e twice.fdt ]; then echo "FAIL spot-key-twice: twice.fdt written"; fail=$((fail + 1)); fi
+
+# A declination the project records is told with what the run does with it; the
+# measurements are read as stored (the same lines with or without it).
+sed 's/^{$/{"projectDb": {"project": {"description": {"magnetic_declination": 12.5}}},/' \
+  site.json >declined.json
+project_note="the project records a magnetic declination of 12.5 degrees (east positive), which StraboSpot may or may not have applied to its measurements: they are read as stored"
+check declination-recorded 0 "$("$bin" --show-input site.json)" \
+  "orvane-convert: declined.json: $project_note, with no declination applied; a declination of -12.5 (west positive) would apply the project's" \
+  -- "$bin" --show-input declined.json
+check declination-recorded-applied 1 "$("$bin" --declination -12.5 site.json 2>/dev/null)" "\
+orvane-convert: declined.json: $project_note, and the run's declination of -12.5 (west positive), the project's, is applied
+declined.json:16: error in liniation data" -- "$bin" --declination -12.5 declined.json
+check declination-recorded-other 1 "$("$bin" --declination 2 site.json 2>/dev/null)" "\
+orvane-convert: -: $project_note, and the run's declination of 2 (west positive) is applied
+-:16: error in liniation data" -- sh -c "\"$bin\" --declination 2 --from strabospot <declined.json"
+
 check show-input-text 0 "$(printf '120 30 45 20 N\n# note')" "" -- sh -c "printf '120 30 45 20 N\r\n# note' | \"$bin\" --show-input"
 
 usage() { printf 'orvane-convert: %s\nTry '\''orvane-convert --help'\'' for more information.' "$1"; }

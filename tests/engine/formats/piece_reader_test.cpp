@@ -48,6 +48,7 @@ Outcome InPieces(const InputFormat& format, const std::string& text, std::size_t
                              book.sourceLines.end());
     whole.records = book.records;
     whole.headerLine = book.headerLine;
+    whole.recordedDeclination = book.recordedDeclination;
   });
 }
 
@@ -82,6 +83,19 @@ TEST(PieceReaders, PiecesOfEverySizeGiveTheWholeBook) {
        "2\t\t\t\t210\t65\t215\t60\t+\t\n\n"
        "3\t\t\tBEDDING\t90\t10\n4\t\t\t1x\t1\t2\n5\t\t\t\t100\t20\t110\t15\tDEXTRAL"},
       {"rgf", "DATA_ID\tDIP_DIR\tDIP\n1\t2\t3\n"},  // no DATATYPE
+      {"strabospot",
+       "{\"projectDb\": {\"project\": {\"description\": {\"magnetic_declination\": 9.5}}},\n"
+       "\"spotsDb\": {\"1\": {\"properties\": {\"name\": \"A\", \"orientation_data\": [\n"
+       "  {\"type\": \"planar_orientation\", \"feature_type\": \"fault\", \"strike\": 30,\n"
+       "   \"dip\": 40, \"fault_or_sz_type\": \"normal\", \"associated_orientation\": [\n"
+       "     {\"type\": \"linear_orientation\", \"trend\": 100, \"plunge\": 35},\n"
+       "     {\"type\": \"linear_orientation\", \"trend\": 130, \"plunge\": 39}]}]}},\n"
+       " \"2\": 5, \"3\": {\"orientation_data\": [{\"type\": \"planar_orientation\",\n"
+       "  \"feature_type\": \"fault\", \"dip_direction\": 200, \"dip\": 70}]}}}\n"},
+      {"strabospot", "{\"spotsDb\": {\"1\": {}, \"2\": {},\n\"1\": {}}}"},  // a key twice
+      {"strabospot", "{\"spotsDb\": {\"1\": {}}\n, \"x\": tru }"},          // no JSON
+      {"strabospot", "{\"spotsDb\": {\"1\": {}"},                           // cut short
+      {"strabospot", ""},
   };
   for (const auto& r : rows) {
     const InputFormat& format = *FindInputFormat(r.format);
@@ -95,21 +109,28 @@ TEST(PieceReaders, PiecesOfEverySizeGiveTheWholeBook) {
       EXPECT_EQ(pieces.book.sourceLines, whole.book.sourceLines) << r.text << size;
       EXPECT_EQ(pieces.book.records, whole.book.records) << r.text << size;
       EXPECT_EQ(pieces.book.headerLine, whole.book.headerLine) << r.text << size;
+      EXPECT_EQ(pieces.book.recordedDeclination, whole.book.recordedDeclination) << r.text;
     }
   }
 }
 
 TEST(PieceReaders, LinesComeBeforeTheTextEnds) {
-  for (const char* name : {"csv", "fpl", "rgf"}) {
+  for (const char* name : {"csv", "fpl", "rgf", "strabospot"}) {
     const std::string format = name;
-    std::string text = format == "csv"   ? "dd,dip,trend,plunge,sense\n"
-                       : format == "rgf" ? "DATATYPE\tDIP_DIR\tDIP\tSENSE\n"
-                                         : "";
+    std::string text = format == "csv"          ? "dd,dip,trend,plunge,sense\n"
+                       : format == "rgf"        ? "DATATYPE\tDIP_DIR\tDIP\tSENSE\n"
+                       : format == "strabospot" ? "{\"spotsDb\": ["
+                                                : "";
     for (int i = 0; i < 1000; ++i) {
       text += format == "csv"   ? "120,30,45,20,N\n"
               : format == "rgf" ? "STRIAE\t120\t30\tNORMAL\n"
-                                : "1,120,30,45,20\n";
+              : format == "strabospot"
+                  ? std::string(i > 0 ? "," : "") +
+                        "{\"orientation_data\": [{\"type\": \"planar_orientation\", "
+                        "\"feature_type\": \"fault\", \"dip_direction\": 1, \"dip\": 2}]}\n"
+                  : "1,120,30,45,20\n";
     }
+    if (format == "strabospot") text += "]}";
     const auto reader = FindInputFormat(name)->pieces({});
     TranslatedBook book;
     std::size_t most = 0;
@@ -125,6 +146,29 @@ TEST(PieceReaders, LinesComeBeforeTheTextEnds) {
     // The lines of a piece of 100 bytes (at most 7), and for a spreadsheet once the
     // lines its header row is looked for in.
     EXPECT_LE(most, static_cast<std::size_t>(kCsvHeaderSearchLines) + 7) << name;
+  }
+}
+
+// A reader left before its text has ended (a run that stops early) lets go at once,
+// whatever it was in the middle of: StraboSpot's parser waits on a thread of its own.
+TEST(PieceReaders, AReaderLeftMidwayEnds) {
+  const std::string project =
+      R"({"spotsDb": {"1": {"orientation_data": [{"type": "planar_orientation",
+          "feature_type": "fault", "dip_direction": 1, "dip": 2}]}, "2": {"name": "x")";
+  const std::size_t firstSpotEnds = project.find("]}") + 2;
+  for (const InputFormat& format : InputFormats()) {
+    if (!format.pieces) continue;
+    for (std::size_t cut = 0; cut <= project.size(); cut += 7) {
+      const auto reader = format.pieces({});
+      TranslatedBook book;
+      try {
+        reader->Read(std::string_view(project).substr(0, cut), false, book);
+      } catch (const ReaderStopped&) {
+      }
+      if (format.name == "strabospot") {
+        EXPECT_EQ(book.lines.size(), cut >= firstSpotEnds ? 1u : 0u) << cut;
+      }
+    }
   }
 }
 

@@ -105,9 +105,9 @@ TEST(StraboSpotReader, SpotsAsAListAndFieldsOfTheRun) {
   EXPECT_EQ(lines, (Lines{"200 70 D # id 7"}));
 }
 
-// A key given twice keeps the place of its first value and the last value, as JSON
-// objects read whole do: a later spot of the same id replaces the earlier one where it
-// stood, a later "spotsDb" the earlier one; "spotsDb" counts only at the top.
+// A spot key given twice, or a second "spotsDb", stops the reader, naming the key
+// and its line: no export writes either, and which spot was meant would be a guess.
+// "spotsDb" counts only at the top; inside a spot a later member replaces an earlier.
 TEST(StraboSpotReader, KeysGivenTwice) {
   const auto data = [](int dipDirection) {
     return R"("orientation_data": [{"type": "planar_orientation", "feature_type": "fault",
@@ -120,45 +120,153 @@ TEST(StraboSpotReader, KeysGivenTwice) {
   const auto read = [&options](const std::string& text) {
     return ReadStraboSpotProject(text, options).lines;
   };
-  EXPECT_EQ(read(R"({"spotsDb": {"b": )" + fault(10) + R"(, "a": )" + fault(20) + R"(, "b": )" +
-                 fault(30) + R"(, "c": )" + fault(40) + R"(, "c": 7}})"),
-            (Lines{"30 30 S", "20 30 S"}));
-  EXPECT_EQ(read(R"({"spotsDb": {"x": )" + fault(10) + R"(}, "more": [{"spotsDb": []}],
-                  "spotsDb": [)" +
-                 fault(90) + "]}"),
-            (Lines{"90 30 S"}));
-  // So in a spot of many members (whose keys are indexed).
+  const auto stop = [&read](const std::string& text) -> std::string {
+    try {
+      read(text);
+    } catch (const ReaderStopped& e) {
+      return std::to_string(e.Line()) + ": " + e.what();
+    }
+    return "no stop";
+  };
+  EXPECT_EQ(stop(R"({"spotsDb": {"b": )" + fault(10) + R"(, "a": )" + fault(20) +
+                 ",\n\"b\": " + fault(30) + "}}"),
+            "4: not a StraboSpot project: the spot key \"b\" is given twice in \"spotsDb\"; "
+            "an export gives each spot once");
+  EXPECT_EQ(stop(R"({"spotsDb": {"c": 7, "c\n": 8, "c": 9}})"),
+            "1: not a StraboSpot project: the spot key \"c\" is given twice in \"spotsDb\"; "
+            "an export gives each spot once");
+  EXPECT_EQ(stop(R"({"spotsDb": {"x": )" + fault(10) + "},\n \"spotsDb\": 3}"),
+            "3: not a StraboSpot project: \"spotsDb\" is given twice; an export gives it once");
+  EXPECT_EQ(stop(R"({"spotsDb": [], "spotsDb": []})"),
+            "1: not a StraboSpot project: \"spotsDb\" is given twice; an export gives it once");
+  // A long key is cut in the message.
+  EXPECT_EQ(stop(R"({"spotsDb": {")" + std::string(100, 'k') + R"(": 1, ")" +
+                 std::string(100, 'k') + R"(": 2}})"),
+            "1: not a StraboSpot project: the spot key \"" + std::string(59, 'k') +
+                "...\" is given twice in \"spotsDb\"; an export gives each spot once");
+  // Keys that write one number differently are different keys; so are many keys read
+  // before one comes again.
+  EXPECT_EQ(stop(R"({"spotsDb": {"7": 1, "07": 2, "7.0": 3, "-7": 4, "1000000000000000000": 5,
+                  "999999999999999999": 6, "0": 7, "00": 8}})"),
+            "no stop");
+  std::string many = R"({"spotsDb": {)";
+  for (long id = 15000000000000; id < 15000000010000; ++id)
+    many += "\"" + std::to_string(id) + "\": 1, ";
+  EXPECT_EQ(stop(many + "\"end\": 1}}"), "no stop");
+  EXPECT_EQ(stop(many + "\"15000000009999\": 2}}"),
+            "1: not a StraboSpot project: the spot key \"15000000009999\" is given twice in "
+            "\"spotsDb\"; an export gives each spot once");
+  EXPECT_EQ(read(R"({"spotsDb": {"x": )" + fault(10) + R"(}, "more": [{"spotsDb": []}]})"),
+            (Lines{"10 30 S"}));
+  EXPECT_EQ(read(R"({"spotsDb": [)" + fault(10) + ", " + fault(10) + "]}"),
+            (Lines{"10 30 S", "10 30 S"}));
+  // Inside a spot, also one of many members (whose keys are indexed).
   std::string spot = "{" + data(10);
   for (int i = 0; i < 100; ++i) spot += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
   spot += R"(, "k5": [], "name": "late", )" + data(20) + "}";
   EXPECT_EQ(read(R"({"spotsDb": {"s": )" + spot + "}}"), (Lines{"20 30 S # spot late"}));
-  EXPECT_THROW(read(R"({"spotsDb": {"x": )" + fault(10) + R"(}, "spotsDb": 3})"), ReaderStopped);
   EXPECT_THROW(read(R"([{"spotsDb": {"x": )" + fault(10) + "}}]"), ReaderStopped);
 }
 
+// What is no project stops the reader with the line, and for text that is no JSON
+// the bytes of the line up to where it stops being JSON.
 TEST(StraboSpotReader, StopsOnWhatIsNoProject) {
-  try {
-    ReadStraboSpotProject("{\n  \"spotsDb\": {\n    \"1\": [\n}", {});
-    FAIL();
-  } catch (const ReaderStopped& e) {
-    EXPECT_EQ(e.Line(), 4);
-    EXPECT_TRUE(std::string(e.what()).starts_with("not a StraboSpot project: ")) << e.what();
-  }
-  try {
-    ReadStraboSpotProject("{\"projectDb\": {}}", {});
-    FAIL();
-  } catch (const ReaderStopped& e) {
-    EXPECT_STREQ(e.what(), "not a StraboSpot project: it has no \"spotsDb\"");
-  }
-  EXPECT_TRUE(ReadStraboSpotProject("{\"spotsDb\": {}}", {}).lines.empty());
-  // Nesting beyond any export's stops before it costs the stack.
   const std::string deep =
       "{\"spotsDb\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
-  try {
-    ReadStraboSpotProject(deep, {});
-    FAIL();
-  } catch (const ReaderStopped& e) {
-    EXPECT_STREQ(e.what(), "not a StraboSpot project: nested more than 64 levels deep");
+  const struct {
+    std::string text;
+    std::string stop;
+  } rows[] = {
+      {"{\n  \"spotsDb\": {\n    \"1\": [\n}",
+       "4: not a StraboSpot project: not JSON at byte 1 of the line: }"},
+      {"{\"spotsDb\": {\"a\": {\"dip\": tru}}}",
+       "1: not a StraboSpot project: not JSON at byte 30 of the line: {\"spotsDb\": {\"a\": "
+       "{\"dip\": tru}"},
+      {"{\"spotsDb\": [" + std::string(50, '1') + ", 2x]}",
+       "1: not a StraboSpot project: not JSON at byte 67 of the line: ..." + std::string(36, '1') +
+           ", 2x"},
+      {"{\"spotsDb\": {\"s\": 1}} {}",
+       "1: not a StraboSpot project: not JSON at byte 23 of the line: {\"spotsDb\": {\"s\": 1}} {"},
+      {"{\"spotsDb\": {\n\"s\": {\"name\": \"\xC3\xA9t\xC3\xA9\",",
+       "2: not a StraboSpot project: the text ends inside a JSON value"},
+      {"", "1: not a StraboSpot project: the text ends inside a JSON value"},
+      {"Station,dd,dip\nA1,120,30\n",
+       "1: not a StraboSpot project: not JSON at byte 1 of the line: S"},
+      {"{\"projectDb\": {}}", "0: not a StraboSpot project: it has no \"spotsDb\""},
+      {"[{\"spotsDb\": {}}]", "0: not a StraboSpot project: it has no \"spotsDb\""},
+      // Nesting beyond any export's stops before it costs the stack.
+      {deep, "1: not a StraboSpot project: nested more than 64 levels deep"},
+  };
+  for (const auto& r : rows) {
+    try {
+      ReadStraboSpotProject(r.text, {});
+      ADD_FAILURE() << r.text;
+    } catch (const ReaderStopped& e) {
+      EXPECT_EQ(std::to_string(e.Line()) + ": " + e.what(), r.stop);
+    }
+  }
+  EXPECT_TRUE(ReadStraboSpotProject("{\"spotsDb\": {}}", {}).lines.empty());
+}
+
+// The declination the project's description records is kept as written; only there.
+TEST(StraboSpotReader, RecordedDeclination) {
+  const auto declination = [](const std::string& description) {
+    return ReadStraboSpotProject(R"({"projectDb": {"project": {"description": )" + description +
+                                     R"(}}, "spotsDb": {}})",
+                                 {})
+        .recordedDeclination;
+  };
+  EXPECT_EQ(declination(R"({"magnetic_declination": 12.50})"), "12.50");
+  EXPECT_EQ(declination(R"({"magnetic_declination": -3})"), "-3");
+  EXPECT_EQ(declination(R"({"magnetic_declination": "14 E"})"), "14 E");
+  EXPECT_EQ(declination(R"({"gps_datum": "WGS84"})"), "");
+  EXPECT_EQ(declination(R"([{"magnetic_declination": 5}])"), "");
+  EXPECT_EQ(ReadStraboSpotProject(R"({"spotsDb": {}, "projectDb": {"project": {"description":
+              {"magnetic_declination": 7}}}})",
+                                  {})
+                .recordedDeclination,
+            "7");
+  EXPECT_EQ(ReadStraboSpotProject(R"({"spotsDb": {"s": {"projectDb": {"project": {"description":
+              {"magnetic_declination": 7}}}}}})",
+                                  {})
+                .recordedDeclination,
+            "");
+}
+
+// What the run says of a recorded declination: the measurements are read as stored,
+// only the run's declination applied; nothing when there is nothing to say.
+TEST(StraboSpotReader, RecordedDeclinationNote) {
+  const std::string told =
+      "the project records a magnetic declination of 12.5 degrees (east positive), which "
+      "StraboSpot may or may not have applied to its measurements: they are read as stored, ";
+  const struct {
+    const char* recorded;
+    const char* run;
+    std::string note;
+  } rows[] = {
+      {"12.5", "0",
+       told + "with no declination applied; a declination of -12.5 (west "
+              "positive) would apply the project's"},
+      {" 12.5", "-12.5",
+       told + "and the run's declination of -12.5 (west positive), the "
+              "project's, is applied"},
+      {"12.5", "3", told + "and the run's declination of 3 (west positive) is applied"},
+      {"-7", "0",
+       "the project records a magnetic declination of -7 degrees (east positive), "
+       "which StraboSpot may or may not have applied to its measurements: they are "
+       "read as stored, with no declination applied; a declination of 7 (west "
+       "positive) would apply the project's"},
+      {"14 E", "0",
+       "the project records a magnetic declination of \"14 E\", which StraboSpot "
+       "may or may not have applied to its measurements: they are read as stored, "
+       "with no declination applied"},
+      {"", "0", ""},
+      {"0", "2", ""},
+      {"0.0", "0", ""},
+      {"12.5", "2W", ""},  // the run stops on its declination
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(RecordedDeclinationNote(r.recorded, r.run), r.note) << r.recorded << " " << r.run;
   }
 }
 
