@@ -91,6 +91,7 @@ Translation TranslateInput(const InputFormat& format, std::string bytes,
   Translation translation;
   translation.records = book->records;
   translation.headerLine = book->headerLine;
+  translation.withoutSenseColumn = book->withoutSenseColumn;
   translation.source = std::make_unique<TranslatedSource>([book](TranslatedBook& lines) {
     if (book->lines.empty()) return false;
     std::swap(lines, *book);
@@ -164,6 +165,7 @@ Translation TranslateFileInPieces(const InputFormat& format, int fd, const std::
     }
     translation.records = book.records;
     translation.headerLine = book.headerLine;
+    translation.withoutSenseColumn = book.withoutSenseColumn;
   }
 
   Rewind(fd, name);

@@ -69,7 +69,8 @@ class TranslatedSource : public ByteSource {
 struct Translation {
   std::unique_ptr<TranslatedSource> source;
   long records = 0;
-  long headerLine = 0;  // TranslatedBook::headerLine
+  long headerLine = 0;              // TranslatedBook::headerLine
+  bool withoutSenseColumn = false;  // TranslatedBook::withoutSenseColumn
 };
 
 // Decodes a file's bytes (UTF-8 or Windows-1252) and translates them with `format`'s

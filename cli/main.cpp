@@ -67,12 +67,18 @@ const char kUsage[] =
     "  --stereonet FILE     also draw the converted faults on a stereonet, written as\n"
     "                       SVG or PNG by the name's extension (.svg, .png)\n"
     "  --from FORMAT        read FILE as text (a field book), csv (a spreadsheet with a\n"
-    "                       header row), strabospot (a StraboSpot project, .json), fpl\n"
-    "                       (TectonicsFP, .fpl .cor) or rgf (SG2PS); by default chosen\n"
-    "                       by FILE's extension, and standard input is text\n"
+    "                       header row), table (columns apart by blanks, tabs, commas\n"
+    "                       or semicolons, with a header row, one written as a\n"
+    "                       comment, or none), strabospot (a StraboSpot project,\n"
+    "                       .json), fpl (TectonicsFP, .fpl .cor) or rgf (SG2PS); by\n"
+    "                       default chosen by FILE's extension and first lines, and\n"
+    "                       standard input is text\n"
     "  --sense-codes NAME   what numeric senses in a spreadsheet mean: apsg (1 normal,\n"
     "                       -1 reverse) or tectonicsfp (1 reverse, 2 normal, 3 dextral,\n"
-    "                       4 sinistral, 0 and 5 unknown)\n"
+    "                       4 sinistral, 0 and 5 unknown); codes a table states in its\n"
+    "                       comment lines (\"# normal = N,n,2,-\") win\n"
+    "  --sense LETTER       the sense of every fault of a table or spreadsheet without\n"
+    "                       a sense column: N, R, D or S\n"
     "  --show-input         write the field-book lines read from FILE instead of\n"
     "                       converting them\n"
     "  -h, --help           show this help and exit\n"
@@ -115,6 +121,7 @@ struct CommandLine {
   std::string from;
   bool showInput = false;
   orvane::SenseCodes senseCodes = orvane::SenseCodes::Unknown;
+  char namedSense = 0;
 };
 
 // The -o files with their formats: --to's, else each name's. Returns an exit
@@ -150,6 +157,7 @@ enum Option {
   kLocation,
   kFrom,
   kSenseCodes,
+  kSense,
   kShowInput,
   kMaxMisfit,
 };
@@ -173,6 +181,7 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       {"settings", required_argument, nullptr, kSettings},
       {"from", required_argument, nullptr, kFrom},
       {"sense-codes", required_argument, nullptr, kSenseCodes},
+      {"sense", required_argument, nullptr, kSense},
       {"show-input", no_argument, nullptr, kShowInput},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
@@ -223,6 +232,13 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
           return UsageError(std::string("unknown sense codes '") + optarg +
                             "' for --sense-codes: choose apsg or tectonicsfp");
         }
+        break;
+      case kSense:
+        if (std::strlen(optarg) != 1 || std::strchr("NRDS", optarg[0]) == nullptr) {
+          return UsageError(std::string("bad sense '") + optarg +
+                            "' for --sense: choose N, R, D or S");
+        }
+        cmd.namedSense = optarg[0];
         break;
       case 'h': std::fputs(kUsage, stdout); return 0;
       case kVersion: std::printf("orvane-convert (Orvane) %s\n", orvane::kVersion); return 0;
@@ -302,6 +318,7 @@ int main(int argc, char** argv) {
     job.from = cmd.from;
     job.showInput = cmd.showInput;
     job.senseCodes = cmd.senseCodes;
+    job.namedSense = cmd.namedSense;
     RemoveTemporaryFilesOnSignals();
     orvane::io::ReportUncaughtExceptions("orvane-convert");
     DescriptorSource in(STDIN_FILENO, "-");

@@ -194,7 +194,7 @@ check not-a-project 2 "" "orvane-convert: x.json: not a StraboSpot project: it h
 check show-input-text 0 "$(printf '120 30 45 20 N\n# note')" "" -- sh -c "printf '120 30 45 20 N\r\n# note' | \"$bin\" --show-input"
 
 usage() { printf 'orvane-convert: %s\nTry '\''orvane-convert --help'\'' for more information.' "$1"; }
-check bad-format 64 "" "$(usage "unknown format 'xls' for --from: choose text, csv, strabospot, fpl, rgf")" \
+check bad-format 64 "" "$(usage "unknown format 'xls' for --from: choose text, csv, table, strabospot, fpl, rgf")" \
   -- "$bin" --from xls site.csv
 check bad-sense-codes 64 "" "$(usage "unknown sense codes 'APSG' for --sense-codes: choose apsg or tectonicsfp")" \
   -- "$bin" --sense-codes APSG site.csv
