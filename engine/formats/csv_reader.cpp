@@ -7,12 +7,14 @@
 // by blanks too, a header row written as a comment ("#Strike<TAB>Dip<TAB>Rake") or
 // none (the columns then known by what the first row holds), and sense codes that
 // the file states in comment lines above its rows ("# normal = N,n,2,-").
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "book_lines.h"
