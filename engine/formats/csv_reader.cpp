@@ -257,12 +257,13 @@ bool IsCommentOrBlank(std::string_view line) {
   return t.empty() || t.front() == '#';
 }
 
-// A line that the engine reads as a field-book line (its plane, at least): data of
-// a field book, never a spreadsheet's title row.
-bool ReadsAsFieldBookLine(std::string_view line) {
+// A line that the engine reads as a field-book line (its plane, at least; with
+// `whole`, its plane, lineation and sense): data of a field book, never a
+// spreadsheet's title row.
+bool ReadsAsFieldBookLine(std::string_view line, bool whole = false) {
   ConversionOptions options;
-  options.LineationData = false;
-  options.SenseData = false;
+  options.LineationData = whole;
+  options.SenseData = whole;
   options.ProjectionToSurface = false;
   LineContext context(options, nullptr);
   ZelmDataC datum;
@@ -389,19 +390,19 @@ struct TableLayout {
   bool headerless = false;
   char delimiter = ',';
   std::vector<std::string> names;  // for a comment header and a table without one
-  bool fieldBookRow = false;       // its first row reads as a field-book line
+  std::string_view firstRow;       // the first row of a comment header or of none
   StatedSenses stated;
 };
 
 // The first line below `text`'s first `skip` lines that is neither blank nor a
-// comment reads as a field-book line.
-bool FirstRowReadsAsFieldBookLine(std::string_view text, long skip) {
+// comment; empty where there is none.
+std::string_view FirstRowBelow(std::string_view text, long skip) {
   for (long i = 0; i < skip && !text.empty(); ++i) NextLine(text);
   while (!text.empty()) {
     const std::string_view line = NextLine(text);
-    if (!IsCommentOrBlank(line)) return ReadsAsFieldBookLine(line);
+    if (!IsCommentOrBlank(line)) return line;
   }
-  return false;
+  return {};
 }
 
 TableLayout LayOutTable(std::string_view text) {
@@ -420,7 +421,7 @@ TableLayout LayOutTable(std::string_view text) {
         layout.commentHeader = true;
         layout.delimiter = *d;
         layout.names = RecordReader(comment, *d).Next().fields;
-        layout.fieldBookRow = FirstRowReadsAsFieldBookLine(whole, number);
+        layout.firstRow = FirstRowBelow(whole, number);
         return layout;
       }
       continue;
@@ -436,7 +437,7 @@ TableLayout LayOutTable(std::string_view text) {
       layout.headerless = true;
       layout.delimiter = d;
       layout.names = std::move(*names);
-      layout.fieldBookRow = ReadsAsFieldBookLine(line);
+      layout.firstRow = line;
       return layout;
     }
     // A field book's data above any header: no table.
@@ -710,7 +711,10 @@ bool IsTableText(std::string_view text) {
   const TableLayout layout = LayOutTable(text);
   if (layout.line == 0) return false;
   if (!layout.commentHeader && !layout.headerless) return true;
-  return !layout.fieldBookRow || !layout.stated.empty();
+  // A row that a field book could hold makes a field book, but where the file states
+  // sense codes and the row's sense is none of the engine's letters ("2").
+  if (!ReadsAsFieldBookLine(layout.firstRow)) return true;
+  return !layout.stated.empty() && !ReadsAsFieldBookLine(layout.firstRow, true);
 }
 
 long CsvHeaderLine(std::string_view text) {

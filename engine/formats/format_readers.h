@@ -172,8 +172,9 @@ long CsvHeaderLine(std::string_view text);
 
 // True when a text's first lines make a table (ReadTable) and not a field book: a
 // header row, or a header row written as a comment or none where the first row
-// does not read as a field-book line (the engine reads no plane of it) or where
-// comment lines state sense codes.
+// does not read as a field-book line (the engine reads no plane of it), or where
+// comment lines state sense codes and the first row does not read as a whole
+// field-book line (plane, lineation and sense letter: "120 50 130 49.6 2").
 bool IsTableText(std::string_view text);
 
 // True when a file's first bytes are UTF-16 text: a UTF-16 byte order mark (also

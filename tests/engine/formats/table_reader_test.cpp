@@ -37,11 +37,11 @@ TEST(TableReader, DipSideLettersPickTheDipDirection) {
     double dipDirection;
   };
   const Case cases[] = {
-      {"045", "60S", 135},   {"045", "60N", 315},  {"045", "60SE", 135}, {"045", "60NW", 315},
-      {"045", "60E", 135},   {"045", "60W", 315},  {"045", "60SW", -1},  {"225", "60S", 135},
-      {"090", "50N", 0},     {"090", "50S", 180},  {"090", "50NE", 0},   {"090", "50sw", 180},
+      {"045", "60S", 135},   {"045", "60N", 315},   {"045", "60SE", 135}, {"045", "60NW", 315},
+      {"045", "60E", 135},   {"045", "60W", 315},   {"045", "60SW", -1},  {"225", "60S", 135},
+      {"090", "50N", 0},     {"090", "50S", 180},   {"090", "50NE", 0},   {"090", "50sw", 180},
       {"090", "50E", -1},    {"N30W", "70SW", 240}, {"N30W", "70NE", 60}, {"N30W", "70W", 240},
-      {"N30W", "70N", 60},   {"S30E", "70SW", 240}, {"000", "30E", 90},  {"000", "30W", 270},
+      {"N30W", "70N", 60},   {"S30E", "70SW", 240}, {"000", "30E", 90},   {"000", "30W", 270},
       {"S45W", "30SE", 135}, {"N90W", "30N", 0},
   };
   for (const Case& c : cases) {
@@ -128,9 +128,9 @@ TEST(TableReader, HeaderFormsAndDelimiters) {
   EXPECT_EQ(Read("Crete\n#Strike\tDip\tRake\n045\t60S\t90E\n# site 2\n090\t50N\t90E\n"),
             (Lines{"# Crete", "#Strike\tDip\tRake", "135 60 R90N", "# site 2", "0 50 R90E"}));
   // A sentence that mentions a rake is no header; the one below it is.
-  EXPECT_EQ(Read("# A rake without a letter is an azimuth.\n#Strike\tDip\tRake\n045\t60S\t90E\n")
-                .back(),
-            "135 60 R90N");
+  EXPECT_EQ(
+      Read("# A rake without a letter is an azimuth.\n#Strike\tDip\tRake\n045\t60S\t90E\n").back(),
+      "135 60 R90N");
   EXPECT_THROW(Read("faults of the quarry\n120/30 R30N N\n"), ReaderStopped);
   try {
     Read("");
@@ -158,8 +158,8 @@ TEST(TableReader, SenseCodesStatedInTheFile) {
                            "120\t50\t130\t49.6\t2\n300\t30\t290\t29.6\t+\n80\t70\t168\t5.5\td\n"
                            "200\t60\t112\t3.5\t4\n10\t45\t10\t45\tF\n10\t45\t10\t45\t7\n");
   EXPECT_EQ(Lines(lines.begin() + 7, lines.end()),
-            (Lines{"120 50 130 49.6 N", "300 30 290 29.6 R", "80 70 168 5.5 D",
-                   "200 60 112 3.5 S", "10 45 10 45", "10 45 10 45 ? # 10 45 10 45 7"}));
+            (Lines{"120 50 130 49.6 N", "300 30 290 29.6 R", "80 70 168 5.5 D", "200 60 112 3.5 S",
+                   "10 45 10 45", "10 45 10 45 ? # 10 45 10 45 7"}));
   // The file's codes win over --sense-codes.
   ReaderOptions apsg;
   apsg.senseCodes = SenseCodes::Apsg;
@@ -214,6 +214,8 @@ TEST(TableReader, ToldFromAFieldBook) {
       {"# site 3\n120/30 R30N N\n045 61S 80E\n", "text"},
       {"N45E30S R30N N\n", "text"},
       {"# N = 3\n120 30 45 20 N\n", "text"},
+      // a legend of the letters above a field book's lines
+      {"# normal = N\n# reverse = R\n120 30 45 20 N\n", "text"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InputFormatOfFile("site.txt", c.text).name, c.format) << c.text;
