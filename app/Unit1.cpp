@@ -523,7 +523,8 @@ bool TForm1::LoadInputFile(const QString& path) {
   OpenedInput opened;
   OpenFailure failure;
   SenseCodes codes = SenseCodes::Unknown;
-  while (!ReadInputFile(path, codes, &opened, &failure)) {
+  char sense = 0;
+  while (!ReadInputFile(path, codes, sense, &opened, &failure)) {
     // Numbers as senses mean different things in different programs: the user says
     // which, or cancels.
     if (!failure.needsSenseCodes || codes != SenseCodes::Unknown) {
@@ -536,6 +537,24 @@ bool TForm1::LoadInputFile(const QString& path) {
     if (!chosen) return false;
     codes = *chosen == 0 ? SenseCodes::TectonicsFp : SenseCodes::Apsg;
   }
+  // A table that gives no sense (a paper's table of normal faults says so only in its
+  // title): the user names the sense of all its faults, or takes them without one.
+  if (opened.withoutSenseColumn && Options().SenseData) {
+    const std::optional<int> chosen = AskChoice(
+        this,
+        QStringLiteral("\"%1\" has no sense column.\n\nRead all its faults as:")
+            .arg(QFileInfo(path).fileName()),
+        {QStringLiteral("Normal (N)"), QStringLiteral("Reverse (R)"), QStringLiteral("Dextral (D)"),
+         QStringLiteral("Sinistral (S)"), QStringLiteral("Without a sense")});
+    if (!chosen) return false;
+    if (*chosen < 4) {
+      sense = "NRDS"[*chosen];
+      if (!ReadInputFile(path, codes, sense, &opened, &failure)) {
+        ShowError(this, failure.message);
+        return false;
+      }
+    }
+  }
   ShowInput(opened.file, path);
   setWindowTitle(opened.caption);
   const QString name = QFileInfo(path).fileName();
@@ -544,12 +563,12 @@ bool TForm1::LoadInputFile(const QString& path) {
   return true;
 }
 
-bool TForm1::ReadInputFile(const QString& path, SenseCodes codes, OpenedInput* opened,
-                           OpenFailure* failure) {
+bool TForm1::ReadInputFile(const QString& path, SenseCodes codes, char namedSense,
+                           OpenedInput* opened, OpenFailure* failure) {
   LongTask task(*ProgressBar1);
   bool read = false;
   const ConversionOptions options = Options();
-  task.RunAside([&] { read = OpenInputFile(path, options, codes, opened, failure); });
+  task.RunAside([&] { read = OpenInputFile(path, options, codes, namedSense, opened, failure); });
   return read;
 }
 

@@ -185,7 +185,7 @@ class TForm1 : public QMainWindow {
   void WatchForChanges();
   void InputTextChanged();
 
-  bool ReadInputFile(const QString& path, SenseCodes codes, OpenedInput* opened,
+  bool ReadInputFile(const QString& path, SenseCodes codes, char namedSense, OpenedInput* opened,
                      OpenFailure* failure);
   void ShowInput(const DecodedFile& file, const QString& path);
   void ShowStatus(const QString& text);

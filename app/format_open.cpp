@@ -11,7 +11,7 @@ namespace orvane::app {
 namespace {
 
 bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes codes,
-               OpenedInput* result, OpenFailure* failure) {
+               char namedSense, OpenedInput* result, OpenFailure* failure) {
   DecodedFile file;
   if (!ReadTextFile(path, &file, &failure->message)) return false;
   const std::string text = file.text.toStdString();
@@ -25,6 +25,7 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
   reader.lineation = options.LineationData;
   reader.sense = options.SenseData;
   reader.senseCodes = codes;
+  reader.namedSense = namedSense;
   if (format.name == "rgf") {
     // A ".set" beside the file says how its strikes are written; one that exists but
     // cannot be read leaves that unknown, and the file is not opened.
@@ -45,6 +46,7 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
     for (const auto& line : book.lines) lines.append(QString::fromStdString(line));
     result->file.text = lines.join(QLatin1Char('\n'));
     result->file.encoding = file.encoding;
+    result->withoutSenseColumn = book.withoutSenseColumn;
     result->records =
         QStringLiteral("%1 %2, %3")
             .arg(book.records)
@@ -52,7 +54,12 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
             .arg(QString::fromUtf8(format.title.data(),
                                    static_cast<qsizetype>(format.title.size())));
     // Lines above a spreadsheet's header row were taken as titles: say where it was.
-    if (book.headerLine > 1) result->records += QStringLiteral(" on line %1").arg(book.headerLine);
+    if (book.headerLine > 1) {
+      result->records +=
+          (format.title.ends_with("header row") ? QStringLiteral(" on line %1")
+                                                : QStringLiteral(", header row on line %1"))
+              .arg(book.headerLine);
+    }
     result->caption = QStringLiteral("%1 (%2)").arg(path, result->records);
     if (book.records == 0) result->notice = QStringLiteral("No fault records in \"%1\"").arg(path);
     // A declination the project records: the status bar and a message say what it is
@@ -62,10 +69,10 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
         !note.empty()) {
       result->records += QStringLiteral(", declination %1 recorded, read as stored")
                              .arg(QString::fromStdString(book.recordedDeclination));
-      QString text = QString::fromStdString(note);
-      text[0] = text[0].toUpper();
-      text = QStringLiteral("\"%1\": %2.").arg(path, text);
-      result->notice = result->notice.isEmpty() ? text : result->notice + "\n\n" + text;
+      QString told = QString::fromStdString(note);
+      told[0] = told[0].toUpper();
+      told = QStringLiteral("\"%1\": %2.").arg(path, told);
+      result->notice = result->notice.isEmpty() ? told : result->notice + "\n\n" + told;
     }
     return true;
   } catch (const ReaderStopped& stop) {
@@ -80,9 +87,9 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
 }  // namespace
 
 bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseCodes codes,
-                   OpenedInput* result, OpenFailure* failure) {
+                   char namedSense, OpenedInput* result, OpenFailure* failure) {
   try {
-    return ReadInput(path, options, codes, result, failure);
+    return ReadInput(path, options, codes, namedSense, result, failure);
   } catch (const std::bad_alloc&) {
     // What was read is freed by now: the window goes on as it was.
     *result = OpenedInput();

@@ -19,6 +19,7 @@ struct OpenedInput {
   QString records;   // for a translated file: "4 records, Spreadsheet with a header row",
                      // "... with a header row on line 3" when that is not the first line
   QString notice;    // for a translated file without fault records: "No fault records in ..."
+  bool withoutSenseColumn = false;  // a table whose columns give no sense (namedSense)
 };
 
 // Why a file could not be opened.
@@ -31,10 +32,11 @@ struct OpenFailure {
 
 // Reads the file at `path` and, when its name and first line say it is in another
 // program's format (InputFormatOfFile), translates it with the fields that `options`
-// reads and, for numeric senses, `codes`. False with `failure` filled when the file
-// cannot be read (ReadTextFile), nor the ".set" beside an SG2PS file that has one,
-// when memory runs out, or when its reader stops.
+// reads, for numeric senses `codes`, and for a table without a sense column the sense
+// letter `namedSense` (0: none; ReaderOptions::namedSense). False with `failure` filled when the
+// file cannot be read (ReadTextFile), nor the ".set" beside an SG2PS file that has one, when memory
+// runs out, or when its reader stops.
 bool OpenInputFile(const QString& path, const ConversionOptions& options, SenseCodes codes,
-                   OpenedInput* result, OpenFailure* failure);
+                   char namedSense, OpenedInput* result, OpenFailure* failure);
 
 }  // namespace orvane::app

@@ -68,6 +68,11 @@ letter.</p>
 
 <h3>Files</h3>
 <p>Field books in UTF-8 or Windows-1252; spreadsheets saved as CSV with a header row;
+tables of papers and programs, columns apart by blanks or tabs, with a header row
+(also as a comment, <code>#Strike Dip Rake</code>) or none: strike, dip with its
+side (<code>61S</code>) and rake with its strike end (<code>80E</code>; a rake
+without a letter is the slickenside azimuth), or dip direction, dip, trend, plunge
+and sense with the codes the file states (<code>#&nbsp;normal = N,n,2,-</code>);
 StraboSpot projects (<code>.json</code>); TectonicsFP fault files
 (<code>.fpl</code>, <code>.cor</code>); SG2PS data files (<code>.rgf</code>).
 Their records appear in the Input page as lines in the notations above.</p>

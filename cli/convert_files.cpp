@@ -59,6 +59,7 @@ ReaderOptions ReaderOptionsOf(const FileJob& job, const InputFormat& format) {
   options.lineation = job.options.LineationData;
   options.sense = job.options.SenseData;
   options.senseCodes = job.senseCodes;
+  options.namedSense = job.namedSense;
   if (format.name == "rgf" && job.input != "-") {
     options.rightHandRuleStrikes = RgfRightHandRule(job.input);
   }
@@ -273,6 +274,12 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     }
     if (translated && translated->records == 0)
       Tell(streams.err, "no fault records in " + job.input);
+    if (translated && translated->withoutSenseColumn && job.options.SenseData &&
+        job.namedSense == 0) {
+      Tell(streams.err, job.input +
+                            ": no sense column: give the sense of its faults with --sense N, R, "
+                            "D or S, or convert it with --no-sense");
+    }
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;

@@ -48,6 +48,7 @@ struct FileJob {
   // The most bytes standard input or a named pipe may bring when it is copied to be
   // read in pieces (a format other than text).
   std::uint64_t spoolLimit = io::kMaxSpooledBytes;
+  char namedSense = 0;  // --sense: ReaderOptions::namedSense
 };
 
 // The LOCATION of a run's SG2PS rows without --location: the input file's name
@@ -86,6 +87,10 @@ struct StandardStreams {
 //   output (translated from the input's format; the lines as they are for text),
 //   and for a spreadsheet whose header row is not its first line, "site.csv: header
 //   row on line 3" on standard error;
+// - for a table without a sense column, read without senses where the run reads
+//   them and namedSense is 0, a note on standard error before the run: "crete.txt:
+//   no sense column: give the sense of its faults with --sense N, R, D or S, or
+//   convert it with --no-sense";
 // - otherwise the run's status, with every file in place (the stereonet and the
 //   analysis of the lines converted, also when some were not). Diagnostics of translated
 //   input name the line of the source file, and so do the line numbers of the

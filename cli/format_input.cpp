@@ -92,6 +92,7 @@ Translation TranslateInput(const InputFormat& format, std::string bytes,
   translation.records = book->records;
   translation.headerLine = book->headerLine;
   translation.recordedDeclination = book->recordedDeclination;
+  translation.withoutSenseColumn = book->withoutSenseColumn;
   translation.source = std::make_unique<TranslatedSource>([book](TranslatedBook& lines) {
     if (book->lines.empty()) return false;
     std::swap(lines, *book);
@@ -166,6 +167,7 @@ Translation TranslateFileInPieces(const InputFormat& format, int fd, const std::
     translation.records = book.records;
     translation.headerLine = book.headerLine;
     translation.recordedDeclination = book.recordedDeclination;
+    translation.withoutSenseColumn = book.withoutSenseColumn;
   }
 
   Rewind(fd, name);

@@ -71,6 +71,7 @@ struct Translation {
   long records = 0;
   long headerLine = 0;              // TranslatedBook::headerLine
   std::string recordedDeclination;  // TranslatedBook::recordedDeclination
+  bool withoutSenseColumn = false;  // TranslatedBook::withoutSenseColumn
 };
 
 // Decodes a file's bytes (UTF-8 or Windows-1252) and translates them with `format`'s

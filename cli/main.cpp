@@ -82,12 +82,18 @@ const char kUsage[] =
     "  --exclude LINES      leave the faults on these lines of FILE out of the analysis,\n"
     "                       e.g. 12,15-18 (listed as left out, \"excluded\")\n"
     "  --from FORMAT        read FILE as text (a field book), csv (a spreadsheet with a\n"
-    "                       header row), strabospot (a StraboSpot project, .json), fpl\n"
-    "                       (TectonicsFP, .fpl .cor) or rgf (SG2PS); by default chosen\n"
-    "                       by FILE's extension, and standard input is text\n"
+    "                       header row), table (columns apart by blanks, tabs, commas\n"
+    "                       or semicolons, with a header row, one written as a\n"
+    "                       comment, or none), strabospot (a StraboSpot project,\n"
+    "                       .json), fpl (TectonicsFP, .fpl .cor) or rgf (SG2PS); by\n"
+    "                       default chosen by FILE's extension and first lines, and\n"
+    "                       standard input is text\n"
     "  --sense-codes NAME   what numeric senses in a spreadsheet mean: apsg (1 normal,\n"
     "                       -1 reverse) or tectonicsfp (1 reverse, 2 normal, 3 dextral,\n"
-    "                       4 sinistral, 0 and 5 unknown)\n"
+    "                       4 sinistral, 0 and 5 unknown); codes a table states in its\n"
+    "                       comment lines (\"# normal = N,n,2,-\") win\n"
+    "  --sense LETTER       the sense of every fault of a table or spreadsheet without\n"
+    "                       a sense column: N, R, D or S\n"
     "  --show-input         write the field-book lines read from FILE instead of\n"
     "                       converting them\n"
     "  -h, --help           show this help and exit\n"
@@ -142,6 +148,7 @@ struct CommandLine {
   std::string from;
   bool showInput = false;
   orvane::SenseCodes senseCodes = orvane::SenseCodes::Unknown;
+  char namedSense = 0;
 };
 
 // The -o files with their formats: --to's, else each name's. Returns an exit
@@ -177,6 +184,7 @@ enum Option {
   kLocation,
   kFrom,
   kSenseCodes,
+  kSense,
   kShowInput,
   kMaxMisfit,
   kAnalysis,
@@ -223,6 +231,7 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       {"settings", required_argument, nullptr, kSettings},
       {"from", required_argument, nullptr, kFrom},
       {"sense-codes", required_argument, nullptr, kSenseCodes},
+      {"sense", required_argument, nullptr, kSense},
       {"show-input", no_argument, nullptr, kShowInput},
       {"analysis", required_argument, nullptr, kAnalysis},
       {"bootstrap", required_argument, nullptr, kBootstrap},
@@ -302,6 +311,13 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
         }
         break;
       case 'h': std::fputs(Usage().c_str(), stdout); return 0;
+      case kSense:
+        if (std::strlen(optarg) != 1 || std::strchr("NRDS", optarg[0]) == nullptr) {
+          return UsageError(std::string("bad sense '") + optarg +
+                            "' for --sense: choose N, R, D or S");
+        }
+        cmd.namedSense = optarg[0];
+        break;
       case kVersion: std::printf("orvane-convert (Orvane) %s\n", orvane::kVersion); return 0;
       case ':': return UsageError(std::string("option '") + argv[optind - 1] + "' needs a value");
       default: return UsageError(std::string("unknown option '") + argv[optind - 1] + "'");
@@ -399,6 +415,7 @@ int main(int argc, char** argv) {
     job.from = cmd.from;
     job.showInput = cmd.showInput;
     job.senseCodes = cmd.senseCodes;
+    job.namedSense = cmd.namedSense;
     RemoveTemporaryFilesOnSignals();
     orvane::io::ReportUncaughtExceptions("orvane-convert");
     DescriptorSource in(STDIN_FILENO, "-");

@@ -141,12 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (bytes.empty()) return 0;
   // First byte: the reader (2 bits), the three fields of the run, the sense codes
-  // (2 bits) and the SG2PS right-hand rule. Then the file.
+  // (2 bits) and the SG2PS right-hand rule (for the CSV reader: the table reader).
+  // Then the file.
   const unsigned flags = static_cast<unsigned char>(bytes[0]);
   bytes.remove_prefix(1);
   static constexpr FormatReader kReaders[] = {&ReadCsvTable, &ReadStraboSpotProject,
                                               &ReadTectonicsFpFile, &ReadSg2psFile};
-  const FormatReader read = kReaders[flags & 3];
+  // The right-hand-rule bit, which only SG2PS reads, makes the CSV reader's slot
+  // the table reader's.
+  const FormatReader read = (flags & 3) == 0 && (flags & 128) ? &ReadTable : kReaders[flags & 3];
   ReaderOptions options;
   options.surface = flags & 4;
   options.lineation = flags & 8;

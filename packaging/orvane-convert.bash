@@ -44,11 +44,15 @@ _orvane_convert() {
       return
       ;;
     --from)
-      mapfile -t COMPREPLY < <(compgen -W "text csv strabospot fpl rgf" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "text csv table strabospot fpl rgf" -- "$cur")
       return
       ;;
     --sense-codes)
       mapfile -t COMPREPLY < <(compgen -W "apsg tectonicsfp" -- "$cur")
+      return
+      ;;
+    --sense)
+      mapfile -t COMPREPLY < <(compgen -W "N R D S" -- "$cur")
       return
       ;;
     --to)
@@ -64,7 +68,7 @@ _orvane_convert() {
     local options="--settings --declination --untilting --no-surface --no-lineation
       --no-sense --no-projection --max-misfit --decimal -o --output --to --keep-comments
       --location --stereonet --analysis --bootstrap --seed --exclude --from --sense-codes
-      --show-input -h --help --version"
+      --sense --show-input -h --help --version"
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   else
     _orvane_convert_files "$cur"

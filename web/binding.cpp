@@ -25,6 +25,7 @@
 #include "batch_run.h"
 #include "conversion_options.h"
 #include "fault_file.h"
+#include "format_readers.h"
 #include "ini_file.h"
 #include "net_drawing.h"
 #include "numbers.h"
@@ -319,6 +320,68 @@ ORVANE_EXPORT int orvane_decode_file(const char* bytes, std::size_t size) {
   orvane::DecodedText decoded = orvane::DecodeFileText(std::string_view(bytes, size));
   gResult = std::move(decoded.text);
   return CodeOf(decoded.encoding);
+}
+
+// What orvane_read_file told beside its result.
+std::string gReadNote;
+int gReadFlags = 0;
+
+// A file's bytes as File, Open in the desktop program reads them: a field book
+// decoded (orvane_decode_file), a file in another program's format (InputFormatOfFile
+// by `name` and the decoded text) translated into field-book lines with the fields
+// `surface`, `lineation` and `sense` read, `codes` for numeric senses (0 unknown, 1
+// APSG, 2 TectonicsFP) and `namedSense` for a table without a sense column (0 none).
+// Returns 0 for a field book (the text in the result), 1 for translated lines (in the
+// result, "\n" between them; orvane_read_note gives "4 records, Table of columns"),
+// 2 when the reader stopped (its message in the result, after the line where there is
+// one, to follow the file's name: ", line 4: column ..." or ": the file is ..."). Flags
+// (orvane_read_flags): 1 the stop needs sense codes, 2 a table without a sense column.
+ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const char* name,
+                                   std::size_t nameSize, int surface, int lineation, int sense,
+                                   int codes, int namedSense) {
+  gReadNote.clear();
+  gReadFlags = 0;
+  orvane::DecodedText decoded = orvane::DecodeFileText(std::string_view(bytes, size));
+  const orvane::InputFormat& format =
+      orvane::InputFormatOfFile(std::string_view(name, nameSize), decoded.text);
+  if (!format.read) {
+    gResult = std::move(decoded.text);
+    return 0;
+  }
+  orvane::ReaderOptions options;
+  options.surface = surface != 0;
+  options.lineation = lineation != 0;
+  options.sense = sense != 0;
+  options.senseCodes = codes == 1   ? orvane::SenseCodes::Apsg
+                       : codes == 2 ? orvane::SenseCodes::TectonicsFp
+                                    : orvane::SenseCodes::Unknown;
+  options.namedSense = static_cast<char>(namedSense);
+  try {
+    const orvane::TranslatedBook book = format.read(decoded.text, options);
+    gResult.clear();
+    for (std::size_t i = 0; i < book.lines.size(); ++i) {
+      if (i > 0) gResult += '\n';
+      gResult += book.lines[i];
+    }
+    gReadNote = std::to_string(book.records) + (book.records == 1 ? " record, " : " records, ") +
+                std::string(format.title);
+    if (book.withoutSenseColumn) gReadFlags |= 2;
+    return 1;
+  } catch (const orvane::ReaderStopped& stop) {
+    gResult = stop.Line() > 0 ? ", line " + std::to_string(stop.Line()) + ": " : std::string(": ");
+    gResult += stop.what();
+    if (stop.NeedsSenseCodes()) gReadFlags |= 1;
+    return 2;
+  }
+}
+ORVANE_EXPORT const char* orvane_read_note() {
+  return gReadNote.data();
+}
+ORVANE_EXPORT std::size_t orvane_read_note_size() {
+  return gReadNote.size();
+}
+ORVANE_EXPORT int orvane_read_flags() {
+  return gReadFlags;
 }
 
 // The bytes of a fault data file (FaultFileBytes) in the result: `lines` holds the

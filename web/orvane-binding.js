@@ -150,6 +150,27 @@
       return { text: this.resultText(), encoding };
     },
 
+    // A file's bytes (Uint8Array) read as File, Open reads them: a field book, or the
+    // lines translated from another program's format. `options` says which fields
+    // the run reads; `codes` what numeric senses mean (0 unknown, 1 APSG, 2
+    // TectonicsFP); `sense` the sense letter of a table without a sense column (''
+    // for none). Returns { kind:
+    // 'text' | 'translated' | 'stopped', text, note, needsSenseCodes,
+    // withoutSenseColumn }: the text, the lines, or the reader's message.
+    readFile(bytes, name, options, codes, sense) {
+      const kind = this.withTexts([bytes, name], (p, n, q, k) =>
+        this.m._orvane_read_file(p, n, q, k, options.surfaceData ? 1 : 0, options.lineationData ? 1 : 0,
+          options.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0)));
+      const flags = this.m._orvane_read_flags();
+      return {
+        kind: ['text', 'translated', 'stopped'][kind],
+        text: this.resultText(),
+        note: this.text(this.m._orvane_read_note(), this.m._orvane_read_note_size()),
+        needsSenseCodes: (flags & 1) !== 0,
+        withoutSenseColumn: (flags & 2) !== 0,
+      };
+    },
+
     // The bytes (Uint8Array) of the fault data file of `lines` (an array of output
     // lines without line ends): CR LF after each, lines beginning with "#" left out
     // when `removeComment`, in `encoding`.

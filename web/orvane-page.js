@@ -71,6 +71,41 @@
     if (!box.open) box.showModal();
   }
 
+  // A choice between buttons, as the desktop program asks it: resolves to the index
+  // of the button pressed, or null for Cancel (also Escape).
+  function askChoice(text, choices) {
+    const box = $('choice');
+    $('choice-text').replaceChildren(
+      ...text.split('\n\n').map((t) => {
+        const p = document.createElement('p');
+        p.textContent = t;
+        return p;
+      }),
+    );
+    const buttons = $('choice-buttons');
+    buttons.replaceChildren(
+      ...choices.map((caption, i) => {
+        const b = document.createElement('button');
+        b.value = String(i);
+        b.textContent = caption;
+        return b;
+      }),
+    );
+    const cancel = document.createElement('button');
+    cancel.value = 'cancel';
+    cancel.textContent = 'Cancel';
+    buttons.append(cancel);
+    box.returnValue = 'cancel';
+    return new Promise((resolve) => {
+      box.addEventListener(
+        'close',
+        () => resolve(box.returnValue === 'cancel' || box.returnValue === '' ? null : Number(box.returnValue)),
+        { once: true },
+      );
+      box.showModal();
+    });
+  }
+
   // --- The panes ---------------------------------------------------------------------
 
   const input = new LineEditor($('input-editor'), $('input'), {
@@ -251,8 +286,50 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  // Opens a field book as the desktop program does: the whole text replaces the input,
-  // its encoding is kept for Save, and Save waits for the next run.
+  // Reads a file as File, Open does in the desktop program: a field book as it is, a
+  // file of another program translated into field-book lines, asking what numeric
+  // senses mean and the sense of a table without a sense column. Returns { text,
+  // note } (note '' for a field book), or null when the user cancelled or the reader
+  // stopped (which is shown).
+  async function readInput(bytes, name) {
+    let codes = 0;
+    let sense = '';
+    for (;;) {
+      const read = engine.readFile(bytes, name, options(), codes, sense);
+      if (read.kind === 'stopped') {
+        if (read.needsSenseCodes && codes === 0) {
+          const chosen = await askChoice(`"${name}"${read.text}\n\nRead the numbers as:`, [
+            'TectonicsFP codes',
+            'APSG codes',
+          ]);
+          if (chosen === null) return null;
+          codes = chosen === 0 ? 2 : 1;
+          continue;
+        }
+        showMessages([`"${name}"${read.text}`]);
+        return null;
+      }
+      if (read.kind === 'translated' && read.withoutSenseColumn && sense === '' && options().senseData) {
+        const chosen = await askChoice(`"${name}" has no sense column.\n\nRead all its faults as:`, [
+          'Normal (N)',
+          'Reverse (R)',
+          'Dextral (D)',
+          'Sinistral (S)',
+          'Without a sense',
+        ]);
+        if (chosen === null) return null;
+        if (chosen < 4) {
+          sense = 'NRDS'[chosen];
+          continue;
+        }
+      }
+      return { text: read.text, note: read.kind === 'translated' ? read.note : '' };
+    }
+  }
+
+  // Opens a file as the desktop program does: the whole text (or the lines translated
+  // from another program's format) replaces the input, its encoding is kept for Save,
+  // and Save waits for the next run.
   async function openFile(file) {
     if (!engine) return;
     let bytes;
@@ -269,10 +346,18 @@
       showMessages([`Cannot read "${file.name}": ${error.message}`]);
       return;
     }
-    input.text = decoded.text;
+    let read;
+    try {
+      read = await readInput(bytes, file.name);
+    } catch (error) {
+      showMessages([`Cannot read "${file.name}": ${error.message}`]);
+      return;
+    }
+    if (!read) return;
+    input.text = read.text;
     source.name = file.name;
     source.encoding = decoded.encoding;
-    say('input-file', `${file.name} (${ENCODING_NAMES[decoded.encoding]})`);
+    say('input-file', `${file.name} (${read.note === '' ? '' : read.note + ', '}${ENCODING_NAMES[decoded.encoding]})`);
     // The name to save under: the file's, without its extension unless that is ".fdt".
     const dot = file.name.lastIndexOf('.');
     saveName.value = dot > 0 && !file.name.endsWith('.fdt') ? file.name.slice(0, dot) : file.name;

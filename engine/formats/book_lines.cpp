@@ -62,6 +62,45 @@ double AzimuthDistance(double a, double b) {
   return d > 180 ? 360 - d : d;
 }
 
+std::optional<double> QuadrantBearing(std::string_view text) {
+  if (text.size() < 3) return std::nullopt;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  const char from = upper(text.front());
+  const char toward = upper(text.back());
+  if ((from != 'N' && from != 'S') || (toward != 'E' && toward != 'W')) return std::nullopt;
+  const std::string_view digits = text.substr(1, text.size() - 2);
+  if (digits.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  const auto angle = StrToFloat(digits);
+  if (!angle || *angle > 90) return std::nullopt;
+  const double east = from == 'N' ? *angle : 180 - *angle;
+  return WrapDegrees(toward == 'E' ? east : 360 - east);
+}
+
+std::optional<NumberWithPoint> SplitCompassLetters(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && ((text[end - 1] >= 'A' && text[end - 1] <= 'Z') ||
+                     (text[end - 1] >= 'a' && text[end - 1] <= 'z'))) {
+    --end;
+  }
+  const std::string_view letters = text.substr(end);
+  const std::string_view number = Trim(text.substr(0, end));
+  // An exponent ("1e5") is no compass point, nor a text without a number before it.
+  if (!letters.empty() && (number.empty() || !CompassAzimuth(letters))) return std::nullopt;
+  return NumberWithPoint{number, letters};
+}
+
+std::optional<std::pair<double, double>> LineationOfAzimuth(double dipDirection, double dip,
+                                                            double azimuth) {
+  const double d = dip * kDegree;
+  if (std::fabs(Cos(d)) < 1e-9) return std::nullopt;
+  // The apparent dip along the azimuth: tan p = tan d * cos(azimuth - dip direction),
+  // the end that plunges downward being the one within 90 degrees of the dip direction.
+  const double along = Cos((azimuth - dipDirection) * kDegree);
+  const double plunge = Atan2(Sin(d) * std::fabs(along), Cos(d)) / kDegree;
+  const double trend = along < 0 ? WrapDegrees(azimuth + 180) : WrapDegrees(azimuth);
+  return std::pair{trend, plunge};
+}
+
 char SenseOfWord(std::string_view word) {
   const std::string w = Folded(word);
   if (w == "n" || w == "normal" || w == "lowanglenormal") return 'N';

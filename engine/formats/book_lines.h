@@ -27,6 +27,27 @@ std::optional<double> CompassAzimuth(std::string_view letters);
 // The smallest angle between two azimuths, 0 to 180.
 double AzimuthDistance(double a, double b);
 
+// The azimuth of a quadrant bearing, case ignored: "N45E" 45, "S45E" 135, "S45W" 225,
+// "N45W" 315, "N0E" 0. Nothing for any other text, and for an angle above 90.
+std::optional<double> QuadrantBearing(std::string_view text);
+
+// A number followed by compass letters, as old tables write a dip with the side it
+// dips to ("61S", "61 SW") or a rake with the strike end it is measured from ("80E"):
+// the number's text and the letters, which are empty when the text is a plain
+// number. Nothing when what follows the number is no compass point ("61X").
+struct NumberWithPoint {
+  std::string_view number;
+  std::string_view letters;
+};
+std::optional<NumberWithPoint> SplitCompassLetters(std::string_view text);
+
+// The lineation on a plane whose horizontal direction is the azimuth `azimuth` (a
+// slickenside azimuth): of the two ends of that line, the one that plunges
+// downward; trend and plunge in degrees. Nothing on a vertical plane, where the
+// azimuth leaves the plunge unknown.
+std::optional<std::pair<double, double>> LineationOfAzimuth(double dipDirection, double dip,
+                                                            double azimuth);
+
 // The sense letter of a word or letter as spreadsheets and field apps write it,
 // case, blanks, "_" and "-" ignored: "N"/"normal" 'N'; "R"/"reverse"/"thrust"/
 // "inverse" 'R'; "D"/"dextral"/"right_lateral"/"right-lateral" 'D';

@@ -2,12 +2,19 @@
 // record. Quoting follows RFC 4180: a field in double quotes may hold the delimiter,
 // line breaks and "" for a quote. Above the header there may be title rows,
 // comments and blank lines; below it every row is a record, whatever it begins with.
+//
+// Tables of other programs and papers are read by the same column rules: cells apart
+// by blanks too, a header row written as a comment ("#Strike<TAB>Dip<TAB>Rake") or
+// none (the columns then known by what the first row holds), and sense codes that
+// the file states in comment lines above its rows ("# normal = N,n,2,-").
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "book_lines.h"
@@ -39,6 +46,9 @@ struct Record {
   throw ReaderStopped("a double quote that is never closed: " + std::string(record.text),
                       record.line);
 }
+
+// The delimiter of cells apart by blanks: a run of blanks and tabs.
+constexpr char kBlanks = ' ';
 
 class RecordReader {
  public:
@@ -74,6 +84,12 @@ class RecordReader {
     std::size_t p = pos_;
     long lines = 1;
     std::string field;
+    const auto isBlank = [this](std::size_t at) {
+      return at < text_.size() && (text_[at] == ' ' || text_[at] == '\t');
+    };
+    if (delimiter_ == kBlanks) {
+      while (isBlank(p)) ++p;
+    }
     for (;;) {
       if (p < text_.size() && text_[p] == '"') {
         ++p;
@@ -101,10 +117,16 @@ class RecordReader {
         }
       }
       // Unquoted text, or what follows a closing quote, up to the delimiter.
-      while (p < text_.size() && text_[p] != delimiter_ && text_[p] != '\n')
+      while (p < text_.size() && text_[p] != delimiter_ && text_[p] != '\n' &&
+             !(delimiter_ == kBlanks && isBlank(p)))
         field.push_back(text_[p++]);
       record.fields.push_back(std::move(field));
       field.clear();
+      if (delimiter_ == kBlanks && isBlank(p)) {
+        while (isBlank(p)) ++p;
+        if (p < text_.size() && text_[p] != '\n') continue;
+        break;
+      }
       if (p < text_.size() && text_[p] == delimiter_) {
         ++p;
         continue;
@@ -235,12 +257,13 @@ bool IsCommentOrBlank(std::string_view line) {
   return t.empty() || t.front() == '#';
 }
 
-// A line that the engine reads as a field-book line (its plane, at least): data of
-// a field book, never a spreadsheet's title row.
-bool ReadsAsFieldBookLine(std::string_view line) {
+// A line that the engine reads as a field-book line (its plane, at least; with
+// `whole`, its plane, lineation and sense): data of a field book, never a
+// spreadsheet's title row.
+bool ReadsAsFieldBookLine(std::string_view line, bool whole = false) {
   ConversionOptions options;
-  options.LineationData = false;
-  options.SenseData = false;
+  options.LineationData = whole;
+  options.SenseData = whole;
   options.ProjectionToSurface = false;
   LineContext context(options, nullptr);
   ZelmDataC datum;
@@ -260,14 +283,178 @@ std::string_view NextLine(std::string_view& text) {
   return line;
 }
 
+// The sense codes a file states, each with its letter (0: a fault of no known sense).
+using StatedSenses = std::vector<std::pair<std::string, char>>;
+
+// Reads a comment's text that states sense codes, as OpenStereo writes them above its
+// rows: "normal = N,n,2,-", "inverse = I,i,1,+", "undefined faults (or fractures) =
+// U,u,F,f,0,5". The sense is the first word before the "=" (SenseOfWord; "undefined"
+// and "unknown" for faults of no known sense), the codes are apart by commas. False,
+// and nothing added, for any other text.
+bool ReadStatedSenses(std::string_view text, StatedSenses& stated) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view words = Trim(text.substr(0, equals));
+  const std::string_view word = words.substr(0, words.find_first_of(" \t("));
+  if (word.size() < 5) return false;  // a sense's word: "normal", not "N = 3"
+  const char letter = SenseOfWord(word);
+  if (letter == 'o') return false;
+  if (letter == 0 && ColumnKey(word) != "undefined" && ColumnKey(word) != "unknown") return false;
+  StatedSenses codes;
+  std::string_view rest = text.substr(equals + 1);
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view code = Trim(rest.substr(0, comma));
+    if (code.empty() || code.size() > 9 || code.find_first_of(" \t") != std::string_view::npos) {
+      return false;
+    }
+    codes.emplace_back(code, letter);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  if (codes.empty()) return false;
+  stated.insert(stated.end(), codes.begin(), codes.end());
+  return true;
+}
+
+// How many of a row's cells name columns the reader knows.
+int KnownCells(const std::vector<std::string>& names) {
+  int known = 0;
+  for (const auto& name : names) known += FindColumns({name}).Any() ? 1 : 0;
+  return known;
+}
+
+// The delimiter of a table's header row: the one of comma, semicolon, tab and blanks
+// that names the most known columns, where at least half of the cells name one, so
+// that a sentence that mentions a rake is no header. Nothing when none names a plane
+// or a lineation.
+std::optional<char> TableHeaderDelimiter(std::string_view header) {
+  std::optional<char> best;
+  int bestScore = 0;
+  for (const char d : {',', ';', '\t', kBlanks}) {
+    RecordReader reader(header, d);
+    const std::vector<std::string> names = reader.Next().fields;
+    const Columns columns = FindColumns(names);
+    if (columns.Recognised() && 2 * KnownCells(names) >= static_cast<int>(names.size()) &&
+        columns.Score() > bestScore) {
+      best = d;
+      bestScore = columns.Score();
+    }
+  }
+  return best;
+}
+
+// The delimiter of a row without a header: tab, semicolon or comma where the row has
+// one, else blanks.
+char RowDelimiter(std::string_view row) {
+  for (const char d : {'\t', ';', ','}) {
+    if (row.find(d) != std::string_view::npos) return d;
+  }
+  return kBlanks;
+}
+
+bool IsNumberCell(std::string_view cell) {
+  return StrToFloat(Trim(cell)).has_value();
+}
+
+// The columns of a table without a header row, by what its first row holds: strike,
+// dip with its side letters and rake ("045 61S 80E", "N45E 61S 80E"), or dip
+// direction, dip, trend and plunge as numbers ("145 40 150 39"); a sense may follow
+// either. Nothing for any other row.
+std::optional<std::vector<std::string>> ColumnsOfRow(const std::vector<std::string>& cells) {
+  const auto numberWithLetters = [](std::string_view cell, bool lettersNeeded) {
+    const auto split = SplitCompassLetters(Trim(cell));
+    return split && IsNumberCell(split->number) && (!lettersNeeded || !split->letters.empty());
+  };
+  if (cells.size() >= 3 && cells.size() <= 4 &&
+      (IsNumberCell(cells[0]) || QuadrantBearing(Trim(cells[0]))) &&
+      numberWithLetters(cells[1], true) && numberWithLetters(cells[2], false)) {
+    std::vector<std::string> names = {"strike", "dip", "rake", "sense"};
+    names.resize(cells.size());
+    return names;
+  }
+  if (cells.size() >= 4 && cells.size() <= 5 && IsNumberCell(cells[0]) && IsNumberCell(cells[1]) &&
+      IsNumberCell(cells[2]) && IsNumberCell(cells[3])) {
+    std::vector<std::string> names = {"dip_direction", "dip", "trend", "plunge", "sense"};
+    names.resize(cells.size());
+    return names;
+  }
+  return std::nullopt;
+}
+
+// Where a table's columns are named, as found among its first kCsvHeaderSearchLines
+// lines: a header row, as a line or as a comment line, or the first row of a table
+// without one; and the sense codes stated in comment lines above it.
+struct TableLayout {
+  long line = 0;  // the header row, or the first row of a table without one; 0: none
+  bool commentHeader = false;
+  bool headerless = false;
+  char delimiter = ',';
+  std::vector<std::string> names;  // for a comment header and a table without one
+  std::string_view firstRow;       // the first row of a comment header or of none
+  StatedSenses stated;
+};
+
+// The first line below `text`'s first `skip` lines that is neither blank nor a
+// comment; empty where there is none.
+std::string_view FirstRowBelow(std::string_view text, long skip) {
+  for (long i = 0; i < skip && !text.empty(); ++i) NextLine(text);
+  while (!text.empty()) {
+    const std::string_view line = NextLine(text);
+    if (!IsCommentOrBlank(line)) return line;
+  }
+  return {};
+}
+
+TableLayout LayOutTable(std::string_view text) {
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  const std::string_view whole = text;
+  TableLayout layout;
+  for (long number = 1; number <= kCsvHeaderSearchLines && !text.empty(); ++number) {
+    const std::string_view line = NextLine(text);
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty()) continue;
+    if (trimmed.front() == '#') {
+      const std::string_view comment = Trim(trimmed.substr(1));
+      if (ReadStatedSenses(comment, layout.stated)) continue;
+      if (const auto d = TableHeaderDelimiter(comment)) {
+        layout.line = number;
+        layout.commentHeader = true;
+        layout.delimiter = *d;
+        layout.names = RecordReader(comment, *d).Next().fields;
+        layout.firstRow = FirstRowBelow(whole, number);
+        return layout;
+      }
+      continue;
+    }
+    if (const auto d = TableHeaderDelimiter(line)) {
+      layout.line = number;
+      layout.delimiter = *d;
+      return layout;
+    }
+    const char d = RowDelimiter(line);
+    if (auto names = ColumnsOfRow(RecordReader(line, d).Next().fields)) {
+      layout.line = number;
+      layout.headerless = true;
+      layout.delimiter = d;
+      layout.names = std::move(*names);
+      layout.firstRow = line;
+      return layout;
+    }
+    // A field book's data above any header: no table.
+    if (ReadsAsFieldBookLine(line)) return TableLayout();
+  }
+  return TableLayout();
+}
+
 class TableReader {
  public:
   TableReader(const Columns& columns, const std::vector<std::string>& names, char delimiter,
-              const ReaderOptions& options)
+              const ReaderOptions& options, const StatedSenses& stated)
       : c_(columns),
         names_(names),
         delimiter_(delimiter),
         options_(options),
+        stated_(stated),
         senseKinds_(columns.senses.size()) {}
 
   std::string Translate(const Record& record) {
@@ -287,9 +474,20 @@ class TableReader {
         line.LineationUnreadable();
       }
     } else if (c_.rake != kNone && !Cell(record, c_.rake).empty()) {
-      const auto rake = Number(Cell(record, c_.rake));
-      const auto end = plane ? RakeEnd(record, *plane) : std::nullopt;
-      if (rake && end) {
+      const auto rakeCell = SplitCompassLetters(Cell(record, c_.rake));
+      const auto rake = rakeCell ? Number(rakeCell->number) : std::nullopt;
+      const auto end = plane && rake ? RakeEnd(record, *plane, rakeCell->letters) : std::nullopt;
+      if (rake && plane && rakeCell->letters.empty() && !DipSide(record, c_).empty()) {
+        // Where dips carry their side letters, rakes carry their end letters: a number
+        // without one is the azimuth of the slickensides (Angelier's tables).
+        if (const auto lineation = LineationOfAzimuth(plane->dipDirection, plane->dip, *rake)) {
+          line.Lineation(lineation->first, lineation->second);
+          rakeFromStrike =
+              RakeFromStrike(plane->dipDirection, plane->dip, lineation->first, lineation->second);
+        } else {
+          line.LineationUnreadable();
+        }
+      } else if (rake && end) {
         line.LineationFromRake(plane->dipDirection, plane->dip, *rake, *end);
         const double r = std::fmod(std::fabs(*rake), 180.0);
         rakeFromStrike = r > 90 ? 180 - r : r;
@@ -331,13 +529,31 @@ class TableReader {
     return StrToFloat(cell);
   }
 
+  // A strike as an azimuth ("045") or as a quadrant bearing ("N45E").
+  std::optional<double> Strike(std::string_view cell) const {
+    if (const auto azimuth = Number(cell)) return azimuth;
+    return QuadrantBearing(cell);
+  }
+
+  // The side letters a dip cell carries ("61S", "61 SW"); empty for a plain number.
+  static std::string_view DipSide(const Record& record, const Columns& c) {
+    const auto dip = SplitCompassLetters(Cell(record, c.dip));
+    return dip ? dip->letters : std::string_view();
+  }
+
   std::optional<Attitude> Plane(const Record& record) const {
-    const auto dip = Number(Cell(record, c_.dip));
+    // A dip may carry the side it dips to, which then takes the strike's.
+    const auto dipCell = SplitCompassLetters(Cell(record, c_.dip));
+    if (!dipCell) return std::nullopt;
+    const auto dip = Number(dipCell->number);
     if (!dip) return std::nullopt;
-    if (const auto dd = Number(Cell(record, c_.dipDirection))) return Attitude{*dd, *dip};
-    const auto strike = Number(Cell(record, c_.strike));
+    if (dipCell->letters.empty()) {
+      if (const auto dd = Number(Cell(record, c_.dipDirection))) return Attitude{*dd, *dip};
+    }
+    const auto strike = Strike(Cell(record, c_.strike));
     if (!strike) return std::nullopt;
-    const std::string_view quadrant = Cell(record, c_.quadrant);
+    const std::string_view quadrant =
+        dipCell->letters.empty() ? Cell(record, c_.quadrant) : dipCell->letters;
     if (quadrant.empty()) return Attitude{WrapDegrees(*strike + 90), *dip};  // right-hand rule
     // The side it dips to: whichever of strike +- 90 lies within 90 degrees of it.
     const auto side = CompassAzimuth(quadrant);
@@ -350,11 +566,13 @@ class TableReader {
     return std::nullopt;  // along the strike: no side
   }
 
-  // The strike end a rake is measured from: the one the end letter points to, the
-  // right-hand-rule end (dip direction - 90) without a letter.
-  std::optional<double> RakeEnd(const Record& record, const Attitude& plane) const {
+  // The strike end a rake is measured from: the one the end letter points to (the
+  // rake cell's own, "80E", else the rake end column's), the right-hand-rule end (dip
+  // direction - 90) without a letter.
+  std::optional<double> RakeEnd(const Record& record, const Attitude& plane,
+                                std::string_view cellLetters) const {
     const double rightHand = WrapDegrees(plane.dipDirection - 90);
-    const std::string_view letters = Cell(record, c_.rakeEnd);
+    const std::string_view letters = cellLetters.empty() ? Cell(record, c_.rakeEnd) : cellLetters;
     if (letters.empty()) return rightHand;
     const auto side = CompassAzimuth(letters);
     if (!side) return std::nullopt;
@@ -428,11 +646,21 @@ class TableReader {
   // The sense letter, 0 when no column gives one, '?' when a cell says something
   // that is no sense and no other gives one.
   char Sense(const Record& record, std::optional<double> rakeFromStrike) {
+    // A file without a sense column: the sense the user names for all its faults.
+    if (c_.senses.empty()) return options_.namedSense;
     bool unreadable = false;
     for (std::size_t k = 0; k < c_.senses.size(); ++k) {
       const int column = c_.senses[k];
       const std::string_view cell = Cell(record, column);
       if (cell.empty()) continue;
+      // The codes the file states are its senses, and nothing else is.
+      if (!stated_.empty()) {
+        const auto code = std::find_if(stated_.begin(), stated_.end(),
+                                       [cell](const auto& s) { return s.first == cell; });
+        if (code != stated_.end()) return code->second;
+        unreadable = true;
+        continue;
+      }
       if (const auto code = SenseCode(cell, column, record.line)) {
         NoteSenseKind(k, true, cell, record.line);
         return NumericSense(column, *code, record.line);
@@ -473,10 +701,21 @@ class TableReader {
   const std::vector<std::string>& names_;
   char delimiter_;
   const ReaderOptions& options_;
+  const StatedSenses& stated_;
   std::vector<SenseKind> senseKinds_;  // one for each of c_.senses
 };
 
 }  // namespace
+
+bool IsTableText(std::string_view text) {
+  const TableLayout layout = LayOutTable(text);
+  if (layout.line == 0) return false;
+  if (!layout.commentHeader && !layout.headerless) return true;
+  // A row that a field book could hold makes a field book, but where the file states
+  // sense codes and the row's sense is none of the engine's letters ("2").
+  if (!ReadsAsFieldBookLine(layout.firstRow)) return true;
+  return !layout.stated.empty() && !ReadsAsFieldBookLine(layout.firstRow, true);
+}
 
 long CsvHeaderLine(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
@@ -504,7 +743,8 @@ namespace {
 
 class CsvReader final : public PieceReader {
  public:
-  explicit CsvReader(const ReaderOptions& options) : options_(options) {}
+  // `table`: a table of other programs and papers (LayOutTable), not a spreadsheet.
+  CsvReader(const ReaderOptions& options, bool table) : options_(options), tableText_(table) {}
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
@@ -539,6 +779,11 @@ class CsvReader final : public PieceReader {
         reader.SkipLine();
         continue;
       }
+      if (tableText_ && IsCommentOrBlank(reader.PeekLine())) {  // a table's comments stay
+        book.Add(std::string(reader.PeekLine()), reader.Line(), false);
+        reader.SkipLine();
+        continue;
+      }
       const std::size_t at = reader.Pos();
       const long line = reader.Line();
       const Record record = reader.Next();
@@ -551,7 +796,7 @@ class CsvReader final : public PieceReader {
       for (const auto& field : record.fields) {
         empty = empty && Trim(std::string_view(field)).empty();
       }
-      book.Add(empty ? std::string() : table_->Translate(record), record.line, !empty);
+      book.Add(empty ? std::string() : rows_->Translate(record), record.line, !empty);
     }
     line_ = reader.Line();
     text.remove_prefix(reader.Pos());
@@ -587,6 +832,7 @@ class CsvReader final : public PieceReader {
           0);
     }
     if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    if (tableText_) return ReadTableHead(text, book);
     // Decoded text breaks its lines at LF alone (DecodeFileText), where the header
     // search and the records count them alike.
     const long headerLine = CsvHeaderLine(text);
@@ -623,6 +869,52 @@ class CsvReader final : public PieceReader {
     return true;
   }
 
+  // A table's lines above its first row; for a header written as a comment or none,
+  // the columns too.
+  bool ReadTableHead(std::string_view& text, TranslatedBook& book) {
+    TableLayout layout = LayOutTable(text);
+    if (layout.line == 0) {
+      throw ReaderStopped("no header row naming the columns in the first " +
+                              std::to_string(kCsvHeaderSearchLines) +
+                              " lines, nor a first row of strike, dip with its side letter and "
+                              "rake (\"045 61S 80E\") or of dip direction, dip, trend and plunge: "
+                              "add a header row such as \"strike dip rake\"",
+                          0);
+    }
+    delimiter_ = layout.delimiter;
+    stated_ = std::move(layout.stated);
+    // The first line read as a record: the header row, or the row below a header
+    // written as a comment, or the first row of a table without a header.
+    const long first = layout.commentHeader ? layout.line + 1 : layout.line;
+    book.headerLine = layout.headerless ? 0 : layout.line;
+    RecordReader lines(text, ',');
+    while (lines.Line() < first && !lines.AtEnd()) {
+      const std::string_view line = lines.PeekLine();
+      if (IsCommentOrBlank(line)) {
+        book.Add(Trim(line).empty() ? std::string() : std::string(line), lines.Line(), false);
+      } else {
+        book.Add(CommentLine(line), lines.Line(), false);
+      }
+      lines.SkipLine();
+    }
+    text.remove_prefix(lines.Pos());
+    line_ = first;
+    head_ = true;
+    if (layout.commentHeader || layout.headerless) {
+      CheckNamesAreUnique(layout.names, layout.line);
+      UseColumns(std::move(layout.names), book);
+    }
+    return true;
+  }
+
+  void UseColumns(std::vector<std::string> names, TranslatedBook& book) {
+    names_ = std::move(names);
+    columns_ = FindColumns(names_);
+    if (columns_.senses.empty()) book.withoutSenseColumn = true;
+    rows_.emplace(columns_, names_, delimiter_, options_, stated_);
+    header_ = true;
+  }
+
   // The header row, read with the delimiter; false while it has not ended.
   bool ReadHeader(RecordReader& reader, bool last, TranslatedBook& book) {
     const Record header = reader.Next();
@@ -631,15 +923,13 @@ class CsvReader final : public PieceReader {
       return false;
     }
     CheckNamesAreUnique(header.fields, header.line);
-    names_ = header.fields;
-    columns_ = FindColumns(names_);
-    table_.emplace(columns_, names_, delimiter_, options_);
+    UseColumns(header.fields, book);
     book.Add(CommentLine(header.text), header.line, false);
-    header_ = true;
     return true;
   }
 
   ReaderOptions options_;
+  bool tableText_ = false;
   std::string pending_;      // text of records not yet ended
   std::size_t waitFor_ = 0;  // the size of text to wait for before reading again
   long line_ = 1;            // the line the pending text begins on
@@ -648,19 +938,30 @@ class CsvReader final : public PieceReader {
   bool header_ = false;  // and the header row
   std::vector<std::string> names_;
   Columns columns_;
-  std::optional<TableReader> table_;  // made of the header row
+  StatedSenses stated_;              // the sense codes the file states
+  std::optional<TableReader> rows_;  // made of the header row
 };
 
 }  // namespace
 
 TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options) {
   TranslatedBook book;
-  CsvReader(options).Read(text, true, book);
+  CsvReader(options, false).Read(text, true, book);
   return book;
 }
 
 std::unique_ptr<PieceReader> CsvPieceReader(const ReaderOptions& options) {
-  return std::make_unique<CsvReader>(options);
+  return std::make_unique<CsvReader>(options, false);
+}
+
+TranslatedBook ReadTable(std::string_view text, const ReaderOptions& options) {
+  TranslatedBook book;
+  CsvReader(options, true).Read(text, true, book);
+  return book;
+}
+
+std::unique_ptr<PieceReader> TablePieceReader(const ReaderOptions& options) {
+  return std::make_unique<CsvReader>(options, true);
 }
 
 }  // namespace orvane

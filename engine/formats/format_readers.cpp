@@ -28,9 +28,10 @@ void LinePieceReader::Read(std::string_view piece, bool last, TranslatedBook& bo
 
 namespace {
 
-constexpr std::array<InputFormat, 5> kInputFormats = {{
+constexpr std::array<InputFormat, 6> kInputFormats = {{
     {"text", "*.txt", "Field book", nullptr},
     {"csv", "*.csv", "Spreadsheet with a header row", &ReadCsvTable, &CsvPieceReader},
+    {"table", "*.txt *.tsv *.prn *.dat", "Table of columns", &ReadTable, &TablePieceReader},
     {"strabospot", "*.json", "StraboSpot project", &ReadStraboSpotProject, &StraboSpotPieceReader},
     {"fpl", "*.fpl *.cor", "TectonicsFP fault file", &ReadTectonicsFpFile, &TectonicsFpPieceReader},
     {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile, &Sg2psPieceReader},
@@ -81,6 +82,11 @@ const InputFormat& InputFormatOfFile(std::string_view fileName, std::string_view
   if ((extension == ".csv" || extension == ".tsv" || extension == ".txt") &&
       (CsvHeaderLine(firstBytes) > 0 || IsUtf16Text(firstBytes))) {
     return named("csv");
+  }
+  if ((extension == ".csv" || extension == ".tsv" || extension == ".txt" || extension == ".prn" ||
+       extension == ".dat") &&
+      IsTableText(firstBytes)) {
+    return named("table");
   }
   return named("text");
 }

@@ -36,6 +36,9 @@ struct ReaderOptions {
   bool lineation = true;
   bool sense = true;
   SenseCodes senseCodes = SenseCodes::Unknown;
+  // The sense letter of every fault of a table without a sense column ('N', 'R', 'D',
+  // 'S'); 0 to read them without a sense.
+  char namedSense = 0;
   // SG2PS: the DIP_DIR column holds right-hand-rule strikes (its ".set" file says
   // "DATARULE: R"; see RgfSettingsFileName).
   bool rightHandRuleStrikes = false;
@@ -50,6 +53,7 @@ struct TranslatedBook {
   // The magnetic declination a StraboSpot project records (its description's
   // "magnetic_declination", degrees, east positive), as written; "" when none.
   std::string recordedDeclination;
+  bool withoutSenseColumn = false;  // a table whose columns give no sense (namedSense)
 
   void Add(std::string line, long sourceLine, bool record);
 };
@@ -122,6 +126,25 @@ class LinePieceReader : public PieceReader {
 // header row is looked for once the first kCsvHeaderSearchLines lines have come.
 TranslatedBook ReadCsvTable(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> CsvPieceReader(const ReaderOptions& options);
+// Table of other programs and papers, by the CSV reader's column rules: cells apart
+// by a comma, a semicolon, a tab or blanks. The columns are named by a header row
+// among the first kCsvHeaderSearchLines lines, which may be written as a comment
+// ("#Strike<TAB>Dip<TAB>Rake"; a header row needs at least half of its cells to be
+// known column names), or, without one, known by the first row: strike, dip with its
+// side letters and rake ("045 61S 80E"), or dip direction, dip, trend and plunge
+// numbers, a sense after either. Comment lines above the first row may state the
+// sense codes, as OpenStereo writes them ("# normal = N,n,2,-"); those are then the
+// senses, and any other cell of a sense column is unreadable. Cells:
+// - a strike is an azimuth or a quadrant bearing ("N45E");
+// - a dip may carry the side it dips to ("61S", "61 SW"), which picks dip direction
+//   strike + 90 or strike - 90, whichever lies within 90 degrees of it;
+// - a rake may carry the strike end it is measured from ("80E"); in a row whose dip
+//   carries its side, a rake without a letter is the slickenside azimuth (the
+//   lineation on the plane along that azimuth, plunging downward).
+// Comment lines below the first row stay comments. Stops as the CSV reader does,
+// and when neither a header row nor a first row of those columns is found.
+TranslatedBook ReadTable(std::string_view text, const ReaderOptions& options);
+std::unique_ptr<PieceReader> TablePieceReader(const ReaderOptions& options);
 // StraboSpot project export: stops when the text is not JSON (quoting the line's bytes
 // up to where it stops being JSON), has no "spotsDb" or two, gives a spot key twice
 // in it, or nests more than 64 levels deep. Its piece reader parses on a thread of its
@@ -168,6 +191,13 @@ inline constexpr long kCsvHeaderSearchLines = 10;
 // first such line, so that a field book's data are never taken for titles.
 long CsvHeaderLine(std::string_view text);
 
+// True when a text's first lines make a table (ReadTable) and not a field book: a
+// header row, or a header row written as a comment or none where the first row
+// does not read as a field-book line (the engine reads no plane of it), or where
+// comment lines state sense codes and the first row does not read as a whole
+// field-book line (plane, lineation and sense letter: "120 50 130 49.6 2").
+bool IsTableText(std::string_view text);
+
 // True when a file's first bytes are UTF-16 text: a UTF-16 byte order mark (also
 // as DecodeFileText's "ÿþ" or "þÿ"), or a NUL in one of the first two bytes only.
 bool IsUtf16Text(std::string_view firstBytes);
@@ -189,14 +219,15 @@ std::span<const InputFormat> InputFormats();
 // The format called `name`, or nullptr.
 const InputFormat* FindInputFormat(std::string_view name);
 
-// The names for messages: "text, csv, strabospot, fpl, rgf".
+// The names for messages: "text, csv, table, strabospot, fpl, rgf".
 std::string InputFormatNames();
 
 // The format a file is read in, from its name and its first bytes: ".json"
 // strabospot, ".fpl" and ".cor" fpl, ".rgf" rgf (extensions with any letter case);
 // ".csv", ".tsv" and ".txt" csv when a header row is found (CsvHeaderLine) or the
-// file is UTF-16 text (which the CSV reader refuses with a message), else text;
-// every other name text.
+// file is UTF-16 text (which the CSV reader refuses with a message); ".csv", ".tsv",
+// ".txt", ".prn" and ".dat" table when the text makes one (IsTableText); else, and
+// for every other name, text.
 const InputFormat& InputFormatOfFile(std::string_view fileName, std::string_view firstBytes);
 
 }  // namespace orvane

@@ -358,15 +358,16 @@ class AppTest : public QObject {
     // Every type at once first, then the six of the field books and a filter per other
     // format before "All files".
     const QStringList filters = p.requests.last().filter.split(";;");
-    QCOMPARE(filters,
-             (QStringList{"All supported files (*.txt *.csv *.tsv *.prn *.fdt *.json *.fpl *.cor "
-                          "*.rgf)",
-                          "Text File (*.txt)", "Text File with Comma Delimiter (*.csv)",
-                          "Text File with Tab Delimiter (*.tsv)",
-                          "Text File with Space Delimiter (*.prn)", "Fault data file (*.fdt)",
-                          "Spreadsheet with a header row (*.csv)", "StraboSpot project (*.json)",
-                          "TectonicsFP fault file (*.fpl *.cor)", "SG2PS data file (*.rgf)",
-                          "All files (*)"}));
+    QCOMPARE(
+        filters,
+        (QStringList{
+            "All supported files (*.txt *.csv *.tsv *.prn *.fdt *.dat *.json *.fpl "
+            "*.cor *.rgf)",
+            "Text File (*.txt)", "Text File with Comma Delimiter (*.csv)",
+            "Text File with Tab Delimiter (*.tsv)", "Text File with Space Delimiter (*.prn)",
+            "Fault data file (*.fdt)", "Spreadsheet with a header row (*.csv)",
+            "Table of columns (*.txt *.tsv *.prn *.dat)", "StraboSpot project (*.json)",
+            "TectonicsFP fault file (*.fpl *.cor)", "SG2PS data file (*.rgf)", "All files (*)"}));
     // The fault data file has that one name in the other dialogs too.
     w.Save1Click();
     QCOMPARE(p.requests.last().filter, QString("Fault data file (*.fdt);;All files (*)"));

@@ -255,7 +255,8 @@ class WindowTest : public QObject {
     w.RichEdit1->setFocus();
     QTest::keyClick(w.RichEdit1, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(w.RichEdit1->toPlainText(), QString("120 30 45 20 N"));
-    QCOMPARE(p.Output(), QString(" 120 30  50 11 N \n"));
+    qDebug() << p.Output();
+    QCOMPARE(p.Output().toStdString(), std::string(" 120 30  50 11 N \n"));
     QVERIFY(w.Button2->toolTip().contains("F5"));
     QVERIFY(w.Button2->toolTip().contains("Ctrl+Return"));
 
@@ -355,6 +356,46 @@ class WindowTest : public QObject {
     QVERIFY(w.LoadInputFile(csv));
     QVERIFY(w.RichEdit1->toPlainText().contains("120 30 45 20 N"));
     QCOMPARE(p.questions.size(), 3);
+  }
+
+  // Tables of other programs and papers, opened as a new user would: Angelier's shape
+  // asks for the sense its columns do not give; OpenStereo's states its own codes.
+  void tablesOfPapersAndPrograms() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    const QString crete = dir_.filePath("crete.txt");
+    WriteAll(crete, "# Normal faults\n#Strike\tDip\tRake\n045\t60S\t80E\n030\t40E\t340\n");
+    QVERIFY(!w.LoadInputFile(crete));  // cancelled: nothing changes
+    QCOMPARE(p.questions,
+             QStringList{"\"crete.txt\" has no sense column.\n\nRead all its faults as: "
+                         "[Normal (N)|Reverse (R)|Dextral (D)|Sinistral (S)|Without a sense]"});
+    QCOMPARE(w.RichEdit1->toPlainText(), QString());
+    p.choice = 0;
+    QVERIFY(w.LoadInputFile(crete));
+    QCOMPARE(
+        w.RichEdit1->toPlainText(),
+        QString(
+            "# Normal faults\n#Strike\tDip\tRake\n135 60 R80N N\n120 40 160 32.73240720961235 N"));
+    QVERIFY2(w.windowTitle().endsWith("(2 records, Table of columns, header row on line 2)"),
+             qPrintable(w.windowTitle()));
+    w.Button2Click();
+    // Worked by hand: the rake 80 from the end 045 of 135/60 is 115.57/58.53.
+    QCOMPARE(p.Output(), QString("# Normal faults\n#Strike\tDip\tRake\n 135 60 116 59 N \n"
+                                 " 120 40 160 33 N \n"));
+    p.choice = 4;  // without a sense: no letter
+    QVERIFY(w.LoadInputFile(crete));
+    QVERIFY(w.RichEdit1->toPlainText().endsWith("\n120 40 160 32.73240720961235"));
+
+    const QString os = dir_.filePath("faults.txt");
+    WriteAll(os,
+             "# normal = N,n,2,-\n# inverse = I,i,1,+\n120\t50\t130\t49.6\t2\n"
+             "300\t30\t290\t29.6\t1\n");
+    p.questions.clear();
+    QVERIFY(w.LoadInputFile(os));
+    QVERIFY(p.questions.isEmpty());
+    QCOMPARE(w.RichEdit1->toPlainText(),
+             QString("# normal = N,n,2,-\n# inverse = I,i,1,+\n120 50 130 49.6 N\n"
+                     "300 30 290 29.6 R"));
   }
 
   void longStepsShowABusyCursorAndTheirProgress() {

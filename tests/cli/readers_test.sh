@@ -215,14 +215,56 @@ declined.json:16: error in liniation data" -- "$bin" --declination -12.5 decline
 check declination-recorded-other 1 "$("$bin" --declination 2 site.json 2>/dev/null)" "\
 orvane-convert: -: $project_note, and the run's declination of 2 (west positive) is applied
 -:16: error in liniation data" -- sh -c "\"$bin\" --declination 2 --from strabospot <declined.json"
+# Tables of other programs and papers. Angelier's shape, worked by hand: 045 60S 80E
+# dips 60 to 135, the rake 80 from the end 045 gives 115.57/58.53; 090 50N 30W
+# 0/50 and 290.36/22.52; N30W 70SW 45N 240/70 and 311.12/41.64; the azimuth 340 on
+# 120/40 is up the dip, the line plunges 32.73 toward 160.
+check table-angelier 0 "\
+# Normal faults of a ridge in eastern Crete (values invented for the tests)
+# A rake without a letter is the azimuth of the slickensides.
+#Strike	Dip	Rake
+ 135 60 115.6 58.5 N 
+ 0 50 290.4 22.5 N 
+ 240 70 311.1 41.6 N 
+ 120 40 160 32.7 N " "" -- "$bin" --decimal --sense N crete.txt
+check table-without-sense 1 "\
+# Normal faults of a ridge in eastern Crete (values invented for the tests)
+# A rake without a letter is the azimuth of the slickensides.
+#Strike	Dip	Rake
+# error in character data [135 60 R80N]
+# error in character data [0 50 R30W]
+# error in character data [240 70 R45N]
+# error in character data [120 40 160 32.73240720961235]" "\
+orvane-convert: crete.txt: no sense column: give the sense of its faults with --sense N, R, D or S, or convert it with --no-sense
+crete.txt:4: error in character data
+crete.txt:5: error in character data
+crete.txt:6: error in character data
+crete.txt:7: error in character data" -- "$bin" crete.txt
+check table-no-sense 0 " 135 60 116 59 
+   0 50 290 23 " "" -- sh -c "\"$bin\" --no-sense --no-projection crete.txt | sed -n 4,5p"
+# OpenStereo's text file: its own sense codes; the lines are those of the same
+# faults typed in a field book.
+printf '120 50 130 49.6 N\n300 30 290 29.6 R\n80 70 168 5.5 D\n200 60 112 3.5 S\n10 45 10 45\n' >typed.txt
+check table-openstereo 1 "$(head -7 faults-os.txt)
+$("$bin" --decimal typed.txt 2>/dev/null)" "faults-os.txt:12: error in character data" \
+  -- "$bin" --decimal faults-os.txt
+check table-openstereo-codes-win 1 "$("$bin" faults-os.txt 2>/dev/null)" "faults-os.txt:12: error in character data" \
+  -- "$bin" --sense-codes apsg faults-os.txt
+check table-from-stdin 0 "135 60 R80N N" "" -- sh -c "printf '045 60S 80E\n' | \"$bin\" --from table --sense N --show-input"
+# A field book stays a field book, also under a comment that names its columns.
+printf '# dip direction, dip, trend, plunge, sense\n120 30 45 20 N\n' >book.txt
+check table-field-book 0 "# dip direction, dip, trend, plunge, sense
+ 120 30  45 20 N " "" -- "$bin" --no-projection book.txt
 
 check show-input-text 0 "$(printf '120 30 45 20 N\n# note')" "" -- sh -c "printf '120 30 45 20 N\r\n# note' | \"$bin\" --show-input"
 
 usage() { printf 'orvane-convert: %s\nTry '\''orvane-convert --help'\'' for more information.' "$1"; }
-check bad-format 64 "" "$(usage "unknown format 'xls' for --from: choose text, csv, strabospot, fpl, rgf")" \
+check bad-format 64 "" "$(usage "unknown format 'xls' for --from: choose text, csv, table, strabospot, fpl, rgf")" \
   -- "$bin" --from xls site.csv
 check bad-sense-codes 64 "" "$(usage "unknown sense codes 'APSG' for --sense-codes: choose apsg or tectonicsfp")" \
   -- "$bin" --sense-codes APSG site.csv
+check bad-sense 64 "" "$(usage "bad sense 'n' for --sense: choose N, R, D or S")" \
+  -- "$bin" --sense n crete.txt
 check show-input-with-output 64 "" "$(usage "--show-input writes field-book lines to standard output: not with -o, --to, --stereonet or --analysis")" \
   -- "$bin" --show-input -o x site.csv
 

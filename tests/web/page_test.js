@@ -327,6 +327,7 @@ async function main() {
       firstDifference(output, expected));
     const counts = await page.$eval('#counts', (el) => el.textContent);
     check(counts === '6 lines converted, 2 unreadable, 2 copied.', 'the counts', counts);
+
     check(!(await shown(page, '#output-stale')) && !(await shown(page, '#net-stale')), 'nothing is out of date after the run');
 
     // The unreadable lines are red and bold, the others not; the message shows on hover.
@@ -716,6 +717,37 @@ async function main() {
     check(all === await editorText(page, '#input') && all.length > 2000000, `Ctrl+A, Ctrl+C copies the whole text (${all.length} characters)`);
     await page.keyboard.type('x');
     check((await editorText(page, '#input')) === 'x', 'typing over everything selected leaves what was typed');
+
+    // A paper's table (Angelier's shape) opens translated: the page asks the sense its
+    // columns do not give, and converts as orvane-convert --sense N does.
+    const crete = path.join(outDir, 'crete.txt');
+    fs.writeFileSync(crete, '# Normal faults\n#Strike\tDip\tRake\n045\t60S\t80E\n030\t40E\t340\n');
+    await (await page.$('#file-input')).uploadFile(crete);
+    await page.waitForSelector('#choice[open]');
+    const question = await page.$eval('#choice-text', (el) => el.innerText);
+    check(question === '"crete.txt" has no sense column.\n\nRead all its faults as:',
+      'a table without a sense column asks the sense of its faults', question);
+    await page.click('#choice-buttons button[value="0"]');
+    await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('crete.txt'));
+    const tableNote = await page.$eval('#input-file', (el) => el.textContent);
+    check(tableNote === 'crete.txt (2 records, Table of columns, UTF-8)', 'its name, records and format show', tableNote);
+    await replaceFieldText(page, '#declination', '2');
+    await replaceFieldText(page, '#untilting', '0');
+    const switches = await page.evaluate(() => ['surface-data', 'lineation-data', 'sense-data', 'projection', 'format-integer']
+      .map((id) => document.getElementById(id).checked));
+    check(switches.every((on) => on), 'the switches are back at their defaults', JSON.stringify(switches));
+    await page.click('#convert');
+    const tableOutput = await editorText(page, '#output');
+    const tableExpected = cliText(crete, ['--declination', '2', '--sense', 'N']);
+    check(tableOutput === tableExpected && tableOutput.includes(' 133 60 114 59 N'),
+      'the table converts as orvane-convert --sense N converts it', firstDifference(tableOutput, tableExpected));
+    // OpenStereo's text file states its sense codes: nothing is asked.
+    const openStereo = path.join(outDir, 'faults-os.txt');
+    fs.writeFileSync(openStereo, '# normal = N,n,2,-\n# inverse = I,i,1,+\n120\t50\t130\t49.6\t2\n300\t30\t290\t29.6\t1\n');
+    await (await page.$('#file-input')).uploadFile(openStereo);
+    await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('faults-os.txt'));
+    check((await editorText(page, '#input')) === '# normal = N,n,2,-\n# inverse = I,i,1,+\n120 50 130 49.6 N\n300 30 290 29.6 R',
+      'an OpenStereo text file opens with its own sense codes', await editorText(page, '#input'));
 
     const own = (url) => url.startsWith('file://' + pageDir + '/') || url === 'file://' + path.join(outDir, 'storage.html') ||
       url.startsWith('blob:') || url.startsWith('data:');

@@ -389,7 +389,7 @@ TEST(InputFormats, ChosenByExtensionAndHeader) {
   EXPECT_EQ(InputFormatOfFile("site.txt", std::string("d\0d\0", 4)).name, "csv");
   EXPECT_EQ(InputFormatOfFile("site.fdt", "dd,dip,trend,plunge\n").name, "text");
   EXPECT_EQ(InputFormatOfFile("csv.d/site", "dd,dip,trend,plunge\n").name, "text");
-  EXPECT_EQ(InputFormatNames(), "text, csv, strabospot, fpl, rgf");
+  EXPECT_EQ(InputFormatNames(), "text, csv, table, strabospot, fpl, rgf");
   EXPECT_EQ(FindInputFormat("rgf")->read, &ReadSg2psFile);
   EXPECT_EQ(FindInputFormat("text")->read, nullptr);
   EXPECT_EQ(FindInputFormat("xls"), nullptr);
