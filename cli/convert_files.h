@@ -36,6 +36,11 @@ struct FileJob {
   std::string from;
   bool showInput = false;  // write the field-book lines read, not their conversion
   SenseCodes senseCodes = SenseCodes::Unknown;
+  // --site: only these sites' lines are converted into the outputs; empty for all.
+  std::vector<std::string> sites;
+  // --sites: "NAME<TAB>FAULTS" for every site on standard output, in place of the
+  // output lines there (files given with -o are written as usual).
+  bool listSites = false;
 };
 
 // The LOCATION of a run's SG2PS rows without --location: the input file's name
@@ -51,7 +56,9 @@ struct StandardStreams {
 };
 
 // Converts the job's input to the output files, or to standard output without
-// one, and draws the stereonet when asked. Returns the exit status:
+// one, and draws the stereonet when asked. The lines above any site line are in
+// the site named by `location`, else after the input (DefaultLocation). Returns the
+// exit status:
 // - kExitUsage, before anything is read, when an output file or the stereonet is the
 //   input file (also through a link): "input and output are the same file"; when two
 //   output files are one: "two outputs are the same file"; or when a format refuses

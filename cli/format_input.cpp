@@ -64,10 +64,12 @@ std::size_t TranslatedSource::Read(char* buffer, std::size_t size) {
       bytes_ += '\n';
       std::string().swap(book_.lines[next_]);
       sourceLines_.push_back(book_.sourceLines[next_]);
+      lineSites_.push_back(next_ < book_.lineSites.size() ? book_.lineSites[next_] : 0);
     }
     if (!bytes_.empty()) break;
     book_.lines.clear();
     book_.sourceLines.clear();
+    book_.lineSites.clear();
     next_ = 0;
     if (!more_ || !more_(book_)) {
       more_ = nullptr;
@@ -161,6 +163,7 @@ Translation TranslateFileInPieces(const InputFormat& format, int fd, const std::
     while (reading.More(book)) {
       book.lines.clear();
       book.sourceLines.clear();
+      book.lineSites.clear();
     }
     translation.records = book.records;
     translation.headerLine = book.headerLine;

@@ -75,6 +75,16 @@ const char kUsage[] =
     "                       4 sinistral, 0 and 5 unknown)\n"
     "  --show-input         write the field-book lines read from FILE instead of\n"
     "                       converting them\n"
+    "  --sites              list the sites on standard output, one line each: the\n"
+    "                       name, a tab and its converted faults, in the order of\n"
+    "                       their first lines; instead of the output lines there\n"
+    "                       (-o files are written as usual). A site is started by a\n"
+    "                       line \"# site NAME\", a spreadsheet's site column or an\n"
+    "                       SG2PS LOCATION; lines above any are in FILE's site (its\n"
+    "                       name without extension, or --location)\n"
+    "  --site NAME          convert only the lines of site NAME (repeatable); the\n"
+    "                       lines of other sites are left out of every output, the\n"
+    "                       stereonet, the diagnostics and the exit status\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -115,6 +125,8 @@ struct CommandLine {
   std::string from;
   bool showInput = false;
   orvane::SenseCodes senseCodes = orvane::SenseCodes::Unknown;
+  std::vector<std::string> sites;
+  bool listSites = false;
 };
 
 // The -o files with their formats: --to's, else each name's. Returns an exit
@@ -152,6 +164,8 @@ enum Option {
   kSenseCodes,
   kShowInput,
   kMaxMisfit,
+  kSites,
+  kSite,
 };
 
 // Parses argv; returns an exit status when the program should end at once.
@@ -174,6 +188,8 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       {"from", required_argument, nullptr, kFrom},
       {"sense-codes", required_argument, nullptr, kSenseCodes},
       {"show-input", no_argument, nullptr, kShowInput},
+      {"sites", no_argument, nullptr, kSites},
+      {"site", required_argument, nullptr, kSite},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -200,6 +216,8 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       case kStereonet: cmd.stereonet = optarg; break;
       case kSettings: cmd.settings = optarg; break;
       case kShowInput: cmd.showInput = true; break;
+      case kSites: cmd.listSites = true; break;
+      case kSite: cmd.sites.emplace_back(optarg); break;
       case kFrom:
         if (!orvane::FindInputFormat(optarg)) {
           return UsageError(std::string("unknown format '") + optarg + "' for --from: choose " +
@@ -236,6 +254,9 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
     return UsageError(
         "--show-input writes field-book lines to standard output: not with -o, --to or "
         "--stereonet");
+  }
+  if (cmd.showInput && cmd.listSites) {
+    return UsageError("--show-input and --sites both write standard output: give one");
   }
   if (argc - optind == 1) cmd.input = argv[optind];
   return std::nullopt;
@@ -302,6 +323,8 @@ int main(int argc, char** argv) {
     job.from = cmd.from;
     job.showInput = cmd.showInput;
     job.senseCodes = cmd.senseCodes;
+    job.sites = cmd.sites;
+    job.listSites = cmd.listSites;
     RemoveTemporaryFilesOnSignals();
     orvane::io::ReportUncaughtExceptions("orvane-convert");
     DescriptorSource in(STDIN_FILENO, "-");

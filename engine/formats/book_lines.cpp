@@ -217,7 +217,20 @@ void AppendCommentPart(std::string& comment, std::string_view part) {
 void TranslatedBook::Add(std::string line, long sourceLine, bool record) {
   lines.push_back(std::move(line));
   sourceLines.push_back(sourceLine);
+  lineSites.push_back(site_);
   if (record) ++records;
+}
+
+void TranslatedBook::EnterSite(std::string_view name) {
+  if (name == siteNames[site_]) return;
+  if (name.empty()) {
+    site_ = 0;
+    return;
+  }
+  const auto [at, added] =
+      siteIndex_.try_emplace(std::string(name), static_cast<std::uint32_t>(siteNames.size()));
+  if (added) siteNames.emplace_back(name);
+  site_ = at->second;
 }
 
 }  // namespace orvane

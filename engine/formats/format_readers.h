@@ -13,11 +13,13 @@
 // comment. Readers work on decoded UTF-8 text (DecodeFileText).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orvane {
@@ -47,8 +49,25 @@ struct TranslatedBook {
   std::vector<long> sourceLines;   // the 1-based source line of each line
   long records = 0;                // fault records read (lines that carry data)
   long headerLine = 0;             // a spreadsheet's header row: its source line; else 0
+  // The site of each line, beside `lines`: an index into siteNames, 0 for the file's
+  // own site (named after the file; siteNames[0] is empty). A reader of a source that
+  // names sites (a spreadsheet's site column, SG2PS LOCATION, a StraboSpot spot)
+  // enters each (EnterSite) before it adds the site's lines; the lines keep their
+  // numbering. siteNames stays when lines are taken out between pieces.
+  std::vector<std::uint32_t> lineSites;
+  std::vector<std::string> siteNames{std::string()};
 
   void Add(std::string line, long sourceLine, bool record);
+  // The site of the lines added next; an empty name is the file's own site.
+  void EnterSite(std::string_view name);
+  // The name of the site of line `i`, empty for the file's own site.
+  std::string_view SiteOfLine(std::size_t i) const {
+    return i < lineSites.size() ? std::string_view(siteNames[lineSites[i]]) : std::string_view();
+  }
+
+ private:
+  std::uint32_t site_ = 0;
+  std::unordered_map<std::string, std::uint32_t> siteIndex_;
 };
 
 // A file that a reader cannot go on with as a whole: "column \"sense\" holds

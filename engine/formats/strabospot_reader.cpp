@@ -233,6 +233,7 @@ class SpotsReader final : public nlohmann::json_sax<Json> {
       for (std::size_t i = 0; i < spot.lines.size(); ++i) {
         book.lines.push_back(std::move(spot.lines[i]));
         book.sourceLines.push_back(spot.sourceLines[i]);
+        book.lineSites.push_back(0);
       }
       book.records += spot.records;
     }
