@@ -157,6 +157,7 @@ Translation TranslateFileInPieces(const InputFormat& format, int fd, const std::
 
   Rewind(fd, name);
   Translation translation;
+  ReaderOptions withBeddings = options;
   {
     PieceReading reading(format, fd, name, encoding, options);
     TranslatedBook book;
@@ -167,10 +168,15 @@ Translation TranslateFileInPieces(const InputFormat& format, int fd, const std::
     }
     translation.records = book.records;
     translation.headerLine = book.headerLine;
+    // What the whole tells of its sites' beddings, the last reading writes on their lines.
+    if (!book.siteBeddings.empty()) {
+      withBeddings.siteBeddings =
+          std::make_shared<const SiteBeddings>(std::move(book.siteBeddings));
+    }
   }
 
   Rewind(fd, name);
-  auto reading = std::make_shared<PieceReading>(format, fd, name, encoding, options);
+  auto reading = std::make_shared<PieceReading>(format, fd, name, encoding, withBeddings);
   translation.source = std::make_unique<TranslatedSource>([reading, name](TranslatedBook& book) {
     try {
       return reading->More(book);

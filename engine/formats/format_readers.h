@@ -31,6 +31,11 @@ enum class SenseCodes {
   TectonicsFp,  // 1 reverse, 2 normal, 3 dextral, 4 sinistral, 0 and 5 unknown
 };
 
+// The bedding of each site of a file as the bedding field its lines carry
+// ("95.1234/31.2346"), by site name ("" for the file's own site): what a reader
+// finds of a whole file, SG2PS's averaged bedding rows of a LOCATION.
+using SiteBeddings = std::unordered_map<std::string, std::string>;
+
 struct ReaderOptions {
   // The fields the lines carry, as the run will read them (SurfaceData,
   // LineationData, SenseData): a field switched off is not written.
@@ -41,6 +46,11 @@ struct ReaderOptions {
   // SG2PS: the DIP_DIR column holds right-hand-rule strikes (its ".set" file says
   // "DATARULE: R"; see RgfSettingsFileName).
   bool rightHandRuleStrikes = false;
+  // The beddings of the file's sites from an earlier reading of it (the book's
+  // siteBeddings), which the faults' lines then carry as their bedding field: bedding
+  // rows may stand below the faults they apply to. Without them a piece reader
+  // writes no site's bedding; a whole-text reader reads the text again with them.
+  std::shared_ptr<const SiteBeddings> siteBeddings;
 };
 
 // The lines a reader made of a file.
@@ -56,6 +66,9 @@ struct TranslatedBook {
   // numbering. siteNames stays when lines are taken out between pieces.
   std::vector<std::uint32_t> lineSites;
   std::vector<std::string> siteNames{std::string()};
+  // Set once the whole text has been read, by a reader whose source gives a site's
+  // bedding apart from its faults (ReaderOptions::siteBeddings).
+  SiteBeddings siteBeddings;
 
   void Add(std::string line, long sourceLine, bool record);
   // The site of the lines added next; an empty name is the file's own site.
@@ -109,6 +122,8 @@ class LinePieceReader : public PieceReader {
 
  protected:
   virtual void ReadLine(std::string_view line, TranslatedBook& book) = 0;
+  // After the last line.
+  virtual void Finish(TranslatedBook&) {}
   long LineNumber() const { return number_; }
 
  private:
@@ -144,7 +159,10 @@ TranslatedBook ReadStraboSpotProject(std::string_view text, const ReaderOptions&
 TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> TectonicsFpPieceReader(const ReaderOptions& options);
 // SG2PS data file (.rgf): stops when the file has no header row with DATATYPE,
-// DIP_DIR and DIP.
+// DIP_DIR and DIP. A row's LOCATION (an empty one continues the row above) is the
+// site of its line. The BEDDING rows of a LOCATION are averaged (their unit normals
+// added, the mean taken) into the bedding field of each of its faults' lines, to four
+// decimals: "120 30 45 20 N 95.1234/31.2346 # id 4; ALPHA".
 TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> Sg2psPieceReader(const ReaderOptions& options);
 

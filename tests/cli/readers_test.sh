@@ -147,11 +147,12 @@ check rgf-shifted-row 1 "# DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE
 # error in surface data [? ? ? # STRIAE 120 30 45 20 NORMAL]" "shifted.rgf:2: error in surface data" \
   -- "$bin" shifted.rgf
 
-# site.set says DATARULE: R: the DIP_DIR column holds right-hand-rule strikes.
+# site.set says DATARULE: R: the DIP_DIR column holds right-hand-rule strikes, the
+# bedding row's too, whose attitude RIDGE's faults carry.
 check rgf-with-set-file 0 "\
 # DATA_ID LOCATION LOC_X LOC_Y FORMATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE COMMENT
-151 61 R80E N # id 1; RIDGE; first
-300 65 215 60 R # id 2; RIDGE
+151 61 R80E N 180/10 # id 1; RIDGE; first
+300 65 215 60 R 180/10 # id 2; RIDGE
 # BEDDING: 3    marl BEDDING 90 10" "" -- "$bin" --show-input site.rgf
 check rgf-converted 0 "\
 # DATA_ID LOCATION LOC_X LOC_Y FORMATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE COMMENT
@@ -161,8 +162,8 @@ check rgf-converted 0 "\
 cp site.rgf other.rgf
 check rgf-without-set-file 0 "\
 # DATA_ID LOCATION LOC_X LOC_Y FORMATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE COMMENT
-61 61 R80S N # id 1; RIDGE; first
-210 65 215 60 R # id 2; RIDGE
+61 61 R80S N 90/10 # id 1; RIDGE; first
+210 65 215 60 R 90/10 # id 2; RIDGE
 # BEDDING: 3    marl BEDDING 90 10" "" -- "$bin" --show-input other.rgf
 
 check strabospot 1 "\

@@ -79,6 +79,24 @@ expect "--sites with --site" "$(printf 'C\t9')" "$(cat list.out)"
 expect "--sites with -o" "$(wc -l <book.txt | tr -d ' ') 4" \
   "$(wc -l <all.fdt | tr -d ' ') $(wc -l <list.out | tr -d ' ')"
 
+# SG2PS: LOCATION names the site (an empty one continues the row above), and the
+# bedding rows of a LOCATION, below its first fault too, untilt its faults; read in
+# pieces from a file and whole from standard input alike.
+printf 'DATA_ID\tLOCATION\tDATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\n' >beds.rgf
+printf '1\tALPHA\tSTRIAE\t90\t79.7197\t90\t79.7197\tNORMAL\n' >>beds.rgf
+printf '2\t\tBEDDING\t80\t20\n3\t\tBEDDING\t100\t20\n' >>beds.rgf
+printf '4\tBETA\tSTRIAE\t90\t60\t90\t60\tNORMAL\n5\t\tSTRIAE\t120\t30\t45\t20\tx\n' >>beds.rgf
+"$convert" --untilting 100 beds.rgf >rgf.out 2>rgf.err
+expect "rgf untilted about its LOCATION's bedding" \
+  "$(printf '  90 60  90 60 N # id 1; ALPHA')" "$(sed -n 2p rgf.out)"
+expect "rgf diagnostics name the LOCATION" \
+  "$(printf 'beds.rgf:5: error in bedding dip data (site BETA)\nbeds.rgf:6: error in character data (site BETA)')" \
+  "$(cat rgf.err)"
+"$convert" --untilting 100 --from rgf <beds.rgf >rgf-stdin.out 2>/dev/null
+expect "rgf from standard input" "$(cat rgf.out)" "$(cat rgf-stdin.out)"
+"$convert" --sites beds.rgf >list.out 2>/dev/null
+expect "rgf --sites" "$(printf 'ALPHA\t1\nBETA\t1')" "$(cat list.out)"
+
 # Typed on standard input, the lines above any site line are in "standard input".
 printf '120 30 45 20 N\n' | "$convert" --sites >list.out
 expect "standard input's site" "$(printf 'standard input\t1')" "$(cat list.out)"
