@@ -36,8 +36,8 @@ check csv-by-extension 1 "\
  208 66 214 65 R # two lines; Station A2
 # error in liniation data [120 30 ? N # A3;120;30;;20;N;no trend]
 # error in character data [120 30 45 20 # sense not seen; Station A4]" "\
-site.csv:6: error in liniation data
-site.csv:7: error in character data" -- "$bin" --declination 2 site.csv
+site.csv:6: error in liniation data (site A3)
+site.csv:7: error in character data (site A4)" -- "$bin" --declination 2 site.csv
 
 check csv-show-input 0 "\
 # Ridge survey, sheet 2
@@ -54,13 +54,13 @@ check csv-no-sense 1 "\
  120 30  45 20 # quarry wall; Station A1
  210 66 215 60 # two lines; Station A2
 # error in liniation data [120 30 ? # A3;120;30;;20;N;no trend]
- 120 30  45 20 # sense not seen; Station A4" "site.csv:6: error in liniation data" \
+ 120 30  45 20 # sense not seen; Station A4" "site.csv:6: error in liniation data (site A3)" \
   -- "$bin" --no-sense --no-projection site.csv
 
 # Standard input is text unless --from says otherwise; its lines are named "-".
 check csv-from-stdin 1 "$("$bin" site.csv 2>/dev/null)" "\
--:6: error in liniation data
--:7: error in character data" -- sh -c "\"$bin\" --from csv - < site.csv"
+-:6: error in liniation data (site A3)
+-:7: error in character data (site A4)" -- sh -c "\"$bin\" --from csv - < site.csv"
 # Read whole from a pipe as in pieces from the file.
 check fpl-from-pipe 1 "$("$bin" site.fpl 2>/dev/null)" "$("$bin" site.fpl 2>&1 >/dev/null | sed 's/^site.fpl:/-:/')" \
   -- sh -c "cat site.fpl | \"$bin\" --from fpl -"
@@ -73,8 +73,8 @@ check csv-as-text 1 "$(head -1 site.csv)
 # A ".txt" with a header row is a spreadsheet; a ".csv" without one a field book.
 cp site.csv table.txt
 check txt-with-header 1 "$("$bin" site.csv 2>/dev/null)" "\
-table.txt:6: error in liniation data
-table.txt:7: error in character data" -- "$bin" table.txt
+table.txt:6: error in liniation data (site A3)
+table.txt:7: error in character data (site A4)" -- "$bin" table.txt
 printf '120,30,45,20,N\n' >book.csv
 check csv-without-header 0 " 120 30  45 20 N " "" -- "$bin" --no-projection book.csv
 
@@ -111,9 +111,9 @@ check csv-line-column 0 "\
 dip_direction,dip,trend,plunge,sense,comment,line
 120,30,45,20,,quarry wall; Station A1,3
 210,66,215,60,,two lines; Station A2,4
-120,30,45,20,,sense not seen; Station A4,7" "site.csv:6: error in liniation data" \
+120,30,45,20,,sense not seen; Station A4,7" "site.csv:6: error in liniation data (site A3)" \
   -- sh -c "\"$bin\" --no-sense --no-projection --to csv site.csv | tr -d '\r'"
-check rgf-data-id 0 "$(printf 'L3\nL4\nL7')" "site.csv:6: error in liniation data" \
+check rgf-data-id 0 "$(printf 'L3\nL4\nL7')" "site.csv:6: error in liniation data (site A3)" \
   -- sh -c "\"$bin\" --no-sense --to rgf site.csv | tail -n +2 | cut -f1"
 
 check fpl 1 "\
@@ -173,8 +173,8 @@ check strabospot 1 "\
 
 # A fault data file from a spreadsheet: CR LF, comment and error lines left out.
 check csv-to-fdt 1 "" "\
-site.csv:6: error in liniation data
-site.csv:7: error in character data" -- "$bin" --declination 2 -o out site.csv
+site.csv:6: error in liniation data (site A3)
+site.csv:7: error in character data (site A4)" -- "$bin" --declination 2 -o out site.csv
 if [ "$(cat out.fdt)" != "$(printf ' 118 30  48 11 N # quarry wall; Station A1\r\n 208 66 214 65 R # two lines; Station A2\r')" ]; then
   echo "FAIL csv-to-fdt: file"; fail=$((fail + 1))
 fi
