@@ -169,7 +169,7 @@ check rgf-without-set-file 0 "\
 check strabospot 1 "\
  118 30  48 11 N # spot Ridge 1; id 17
 # error in liniation data [120 30 ? N # {\"type\":\"planar_orientation\",\"feature_type\":\"fault\",\"strike\":30,\"dip\":30,\"fault_or_sz_type\":\"normal\",\"associated_orientation\":[{\"type\":\"linear_orientation\",\"plunge\":20}]}]" \
-  "site.json:16: error in liniation data" -- "$bin" --declination 2 site.json
+  "site.json:16: error in liniation data (site Ridge 1)" -- "$bin" --declination 2 site.json
 
 # A fault data file from a spreadsheet: CR LF, comment and error lines left out.
 check csv-to-fdt 1 "" "\
