@@ -55,7 +55,7 @@ _orvane_convert() {
       mapfile -t COMPREPLY < <(compgen -W "fdt csv fpl rgf" -- "$cur")
       return
       ;;
-    --location)
+    --location | --site)
       COMPREPLY=()
       return
       ;;
@@ -63,7 +63,8 @@ _orvane_convert() {
   if [[ $cur == -* ]]; then
     local options="--settings --declination --untilting --no-surface --no-lineation
       --no-sense --no-projection --max-misfit --decimal -o --output --to --keep-comments
-      --location --stereonet --from --sense-codes --show-input -h --help --version"
+      --location --stereonet --from --sense-codes --show-input --sites --site -h --help
+      --version"
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   else
     _orvane_convert_files "$cur"
