@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "conversion_options.h"
 #include "file_text.h"
@@ -19,6 +21,11 @@ struct OpenedInput {
   QString records;   // for a translated file: "4 records, Spreadsheet with a header row",
                      // "... with a header row on line 3" when that is not the first line
   QString notice;    // for a translated file without fault records: "No fault records in ..."
+  // For a translated file whose source names sites (TranslatedBook::lineSites): the
+  // site of each line, an index into siteNames, whose first is the file's own site
+  // (empty here). Both empty when the source names none.
+  std::vector<int> lineSites;
+  QStringList siteNames;
 };
 
 // Why a file could not be opened.

@@ -217,12 +217,20 @@ RunCounts ConvertAllLines(const ConversionOptions& options, InputPane& input, Ou
                           const NotifyUser& notify, const std::function<void()>& completed) {
   output.Clear();
   BatchRun run(options, notify);
+  run.StartSite(input.FirstSite());
   RunCounts counts;
   std::string out;
+  std::string sourceSite;  // of the last line that had one
   for (int i = 0; i < input.LineCount(); ++i) {
     const std::string line = input.LineAt(i);
+    // A translated line enters its source's site where that changes.
+    if (std::string site = input.SourceSiteAt(i); !site.empty() && site != sourceSite) {
+      sourceSite = std::move(site);
+      run.StartSite(sourceSite);
+    }
     const LineResult result = run.ConvertInputLine(line, out);
     output.AppendLine(out);
+    input.SetLineSite(i, result.site);
     switch (result.outcome) {
       case LineOutcome::Copied:
         ++counts.copied;

@@ -116,9 +116,10 @@ struct RunCounts {
 
 // The run behind Convert: clears the output pane, writes exactly one output line per
 // input line, marks each data line as error (with its message) or normal, and a
-// converted line whose lineation lay off its plane as a misfit, and calls `completed`
-// at the end. A RunStopped leaves the lines so far in the output pane and propagates;
-// `completed` is then not called.
+// converted line whose lineation lay off its plane as a misfit, tells the pane the
+// site of every line (starting in its FirstSite, entering a line's SourceSiteAt where
+// that changes), and calls `completed` at the end. A RunStopped leaves the lines so far in the
+// output pane and propagates; `completed` is then not called.
 RunCounts ConvertAllLines(const ConversionOptions& options, InputPane& input, OutputPane& output,
                           const NotifyUser& notify, const std::function<void()>& completed);
 

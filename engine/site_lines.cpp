@@ -44,6 +44,11 @@ SiteLine ReadSiteLine(std::string_view line) {
     }
     after = Trim(after);
     if (after.empty()) return {};
+    // A bedding is one field: "# bedding 120 30" and the comment an SG2PS bedding row
+    // becomes ("# BEDDING: 3 BEDDING 90 10") are no bedding lines.
+    if (kind == SiteLineKind::Bedding && after.find_first_of(" \t,") != std::string_view::npos) {
+      return {};
+    }
     return {kind, after};
   }
   return {};

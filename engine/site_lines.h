@@ -25,11 +25,13 @@ struct SiteLine {
 
 // What a line says of sites. A site or bedding line is a comment-only line (blanks
 // before the "#" allowed): "#", blanks, the word "site" or "bedding" in any letter
-// case, an optional ":", and a text that is not empty once trimmed:
+// case, an optional ":", and a text that is not empty once trimmed, for a bedding one
+// field (no blank, comma or tab):
 //   "# site North quarry" -> {Site, "North quarry"}, "#SITE: 3" -> {Site, "3"},
 //   "  # Bedding: 90/30" -> {Bedding, "90/30"}.
-// Not one: "# sites 3", "# site", "# site:", "120 30 45 20 N # site 3".
-// The bedding's text is not checked here: a run reads it where a line needs it.
+// Not one: "# sites 3", "# site", "# site:", "120 30 45 20 N # site 3",
+// "# bedding 120 30". The bedding's field is not read here: a run reads it where a
+// line needs it, and one it cannot read makes that line an error line.
 SiteLine ReadSiteLine(std::string_view line);
 
 // True when a line may be a site or bedding line: its first byte that is not blank

@@ -26,7 +26,11 @@ TEST(SiteLines, WhichLinesAreSiteAndBeddingLines) {
       {"#\tsite\tA # b", SiteLineKind::Site, "A # b"},
       {"# bedding N10E30E", SiteLineKind::Bedding, "N10E30E"},
       {"# Bedding: 90/30", SiteLineKind::Bedding, "90/30"},
-      {"# BEDDING 120 30", SiteLineKind::Bedding, "120 30"},  // read where needed
+      {"# BEDDING x", SiteLineKind::Bedding, "x"},  // read where a line needs it
+      // A bedding is one field: SG2PS bedding rows' comments are no bedding lines.
+      {"# bedding 120 30", SiteLineKind::None, ""},
+      {"# BEDDING: 3 BEDDING 90 10", SiteLineKind::None, ""},
+      {"# bedding 90/30,", SiteLineKind::None, ""},
       // Not site lines: another word, no name, data before the comment.
       {"# sites 3", SiteLineKind::None, ""},
       {"# site", SiteLineKind::None, ""},
@@ -135,6 +139,50 @@ TEST(SiteLines, BlockStartsInTheSiteAndBeddingInForce) {
   const LineResult result = run.ConvertInputLine("90 60 90 60 N", out);
   EXPECT_EQ(result.site, "North quarry");
   EXPECT_EQ(out, "  90 30  90 30 N ");
+}
+
+// The window's run: the pane's first site, sites its translated lines bring, site lines.
+class SitedInput : public InputPane {
+ public:
+  SitedInput(std::vector<std::string> lines, std::vector<std::string> sourceSites)
+      : lines_(std::move(lines)), sourceSites_(std::move(sourceSites)), sites(lines_.size()) {}
+  int LineCount() const override { return static_cast<int>(lines_.size()); }
+  std::string LineAt(int i) const override { return lines_[static_cast<std::size_t>(i)]; }
+  void MarkLineAsError(int) override {}
+  void MarkLineAsNormal(int) override {}
+  std::string FirstSite() const override { return "ridge"; }
+  std::string SourceSiteAt(int i) const override {
+    const auto k = static_cast<std::size_t>(i);
+    return k < sourceSites_.size() ? sourceSites_[k] : std::string();
+  }
+  void SetLineSite(int i, std::string_view site) override {
+    sites[static_cast<std::size_t>(i)] = site;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string> sourceSites_;
+
+ public:
+  std::vector<std::string> sites;
+};
+
+class NoOutput : public OutputPane {
+ public:
+  void Clear() override {}
+  void AppendLine(std::string_view) override {}
+  std::string LineAt(int) const override { return {}; }
+  void ReplaceLine(int, std::string_view) override {}
+  int LineCount() const override { return 0; }
+};
+
+TEST(SiteLines, RunOverPanesTellsEachLineItsSite) {
+  SitedInput input({"# header", "120 30 45 20 N", "120 30 45 20 N", "# site typed", "1 2 3 4 X",
+                    "120 30 45 20 N"},
+                   {"", "A", "A", "", "", "B"});
+  NoOutput output;
+  ConvertAllLines({}, input, output, nullptr, nullptr);
+  EXPECT_EQ(input.sites, (std::vector<std::string>{"ridge", "A", "A", "typed", "typed", "B"}));
 }
 
 }  // namespace
