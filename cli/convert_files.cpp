@@ -268,7 +268,8 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     try {
       std::string list;
       for (const SiteCount& site : result.sites) {
-        list += site.name;
+        // A tab in a name would look like the end of it.
+        for (const char c : site.name) list += c == '\t' ? ' ' : c;
         list += '\t';
         list += std::to_string(site.faults);
         list += '\n';

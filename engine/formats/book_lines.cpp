@@ -255,13 +255,17 @@ void TranslatedBook::Add(std::string line, long sourceLine, bool record) {
 
 void TranslatedBook::EnterSite(std::string_view name) {
   if (name == siteNames[site_]) return;
-  if (name.empty()) {
+  // A name is one line, as a site line's is: "two\nlines" is "two lines".
+  std::string cleaned;
+  AppendCleaned(cleaned, Trim(name));
+  if (cleaned == siteNames[site_]) return;
+  if (cleaned.empty()) {
     site_ = 0;
     return;
   }
   const auto [at, added] =
-      siteIndex_.try_emplace(std::string(name), static_cast<std::uint32_t>(siteNames.size()));
-  if (added) siteNames.emplace_back(name);
+      siteIndex_.try_emplace(cleaned, static_cast<std::uint32_t>(siteNames.size()));
+  if (added) siteNames.push_back(std::move(cleaned));
   site_ = at->second;
 }
 

@@ -71,7 +71,8 @@ struct TranslatedBook {
   SiteBeddings siteBeddings;
 
   void Add(std::string line, long sourceLine, bool record);
-  // The site of the lines added next; an empty name is the file's own site.
+  // The site of the lines added next, trimmed, its control characters blanks; an
+  // empty name is the file's own site.
   void EnterSite(std::string_view name);
   // The name of the site of line `i`, empty for the file's own site.
   std::string_view SiteOfLine(std::size_t i) const {

@@ -100,6 +100,9 @@ expect "rgf --sites" "$(printf 'ALPHA\t1\nBETA\t1')" "$(cat list.out)"
 # Typed on standard input, the lines above any site line are in "standard input".
 printf '120 30 45 20 N\n' | "$convert" --sites >list.out
 expect "standard input's site" "$(printf 'standard input\t1')" "$(cat list.out)"
+# A tab in a name is written as a blank: the list's tab ends the name.
+printf '# site A\tB\n120 30 45 20 N\n' | "$convert" --sites >list.out
+expect "tab in a site name" "$(printf 'A B\t1')" "$(cat list.out)"
 "$convert" --sites --show-input book.txt >/dev/null 2>&1
 expect "--sites with --show-input" 64 $?
 

@@ -308,6 +308,8 @@ TEST(CsvReader, SiteColumn) {
       EXPECT_EQ(book.SiteOfLine(i), sites[i]) << name << " line " << i;
     }
   }
+  // A name is one line.
+  EXPECT_EQ(ReadCsvTable("dd,dip,site\n1,2,\" two\nlines \"\n", {}).SiteOfLine(1), "two lines");
   EXPECT_EQ(Read("dd,dip,trend,plunge,sense,station\n120,30,45,20,N,S1")[1],
             "120 30 45 20 N # station S1");
   EXPECT_EQ(Read("dd,dip,trend,plunge,sense,locality\n120,30,45,20,N,S1")[1], "120 30 45 20 N");
