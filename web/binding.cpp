@@ -298,8 +298,8 @@ ORVANE_EXPORT std::size_t orvane_net_site(int site) {
   std::size_t i = 0;
   ForEachLine(gNetOutput, [site, &i](std::string_view line) {
     // A line of another site counts as left out, so that the faults keep their lines.
-    if (site >= 0 && (i >= gNetLineSites.size() ||
-                      gNetLineSites[i] != static_cast<std::uint32_t>(site))) {
+    if (site >= 0 &&
+        (i >= gNetLineSites.size() || gNetLineSites[i] != static_cast<std::uint32_t>(site))) {
       ++gNet.skippedLines;
     } else {
       gNet.AddOutputLine(line);
