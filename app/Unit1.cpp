@@ -310,6 +310,9 @@ void TForm1::BuildStatusBar() {
   ProgressBar1->setTextVisible(false);
   ProgressBar1->hide();
   StatusBar1->addPermanentWidget(ProgressBar1);
+  SiteLabel1 = Named<QLabel>("SiteLabel1", StatusBar1);
+  SiteLabel1->hide();
+  StatusBar1->addPermanentWidget(SiteLabel1);
 }
 
 void TForm1::AddToolTips() {
@@ -333,6 +336,7 @@ void TForm1::WatchForChanges() {
   RichEdit1->viewport()->installEventFilter(this);
   RichEdit2->viewport()->installEventFilter(this);
   connect(Stereonet1, &StereonetView::FaultClicked, this, &TForm1::ShowOutputLine);
+  connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TForm1::ShowSite);
 }
 
 void TForm1::InputTextChanged() {
@@ -363,11 +367,13 @@ void TForm1::ConvertAllLines() {
     ClearLineNotes(*RichEdit1->document());
     RichEditInputPane input(*RichEdit1);
     input.SetProgress([&task](int done, int total) { task.Progress(done, total); });
+    input.SetSites(FirstSite(), &sourceSiteNames_);
     PlainTextOutputPane output(*RichEdit2);
     // The panes show the lines written so far even when the run stops.
     counts = orvane::ConvertAllLines(
         options, input, output, [this](const std::string& text) { NotifyUser(text); },
         [&completed] { completed = true; });
+    if (completed) runSites_ = input.LineSites();
   } catch (const RunStopped&) {
     freshness_.RunStopped();
     ShowStatus(QStringLiteral("Convert stopped at line %1")
@@ -379,11 +385,30 @@ void TForm1::ConvertAllLines() {
     SpeedButton1->setEnabled(true);
     Stereonet1->SetRun(OutputLines(),
                        RunProvenance(inputPath_, QString::fromStdString(options.DeclinationText),
-                                     QString::fromStdString(options.UntiltingText)));
+                                     QString::fromStdString(options.UntiltingText)),
+                       runSites_);
     freshness_.RunCompleted(options);
     ShowStatus(RunStatusText(counts, options));
   }
   ShowFreshness();
+  ShowSite();
+}
+
+QString TForm1::FirstSite() const {
+  return inputPath_.isEmpty() ? QStringLiteral("typed input")
+                              : QFileInfo(inputPath_).completeBaseName();
+}
+
+QString TForm1::SiteText() const {
+  return SiteLabel1->text();
+}
+
+void TForm1::ShowSite() {
+  // The sites of the last run hold for the input it converted, line by line.
+  const int line = RichEdit1->textCursor().blockNumber();
+  const bool known = freshness_.OutputOfCurrentInput() && line < runSites_.size();
+  SiteLabel1->setText(known ? QStringLiteral("Site: ") + runSites_[line] : QString());
+  SiteLabel1->setVisible(known);
 }
 
 QString TForm1::StatusText() const {
@@ -556,6 +581,16 @@ bool TForm1::LoadInputFile(const QString& path) {
     }
   }
   ShowInput(opened.file, path);
+  // The sites the file's source gives its lines go with the lines, as block states.
+  sourceSiteNames_ = opened.siteNames;
+  if (!sourceSiteNames_.isEmpty()) {
+    sourceSiteNames_[0] = FirstSite();
+    QTextBlock block = RichEdit1->document()->firstBlock();
+    for (std::size_t i = 0; i < opened.lineSites.size() && block.isValid(); ++i) {
+      block.setUserState(opened.lineSites[i]);
+      block = block.next();
+    }
+  }
   setWindowTitle(opened.caption);
   const QString name = QFileInfo(path).fileName();
   ShowStatus(OpenStatusText(name, PaneLineCount(*RichEdit1->document()), opened.records));
@@ -585,6 +620,7 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
   inputUnsaved_ = false;
   inputEncoding_ = file.encoding;
   inputPath_ = path;
+  sourceSiteNames_.clear();
   setWindowTitle(path);
   PageControl1->setCurrentWidget(TabSheet1);
   SpeedButton1->setEnabled(false);

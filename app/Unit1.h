@@ -112,6 +112,7 @@ class TForm1 : public QMainWindow {
   QStatusBar* StatusBar1;
   QLabel* StaleLabel1;         // in the status bar: what changed since the last run
   QProgressBar* ProgressBar1;  // in the status bar while a long step goes on
+  QLabel* SiteLabel1;          // in the status bar: the site of the input line at the caret
 
  public slots:
   void Button2Click();
@@ -149,6 +150,10 @@ class TForm1 : public QMainWindow {
 
   // The message of the status bar.
   QString StatusText() const;
+  // What the status bar says of the site of the caret's input line: "Site: North
+  // quarry", as the last run found it; empty when there has been no run of the input
+  // as it is now.
+  QString SiteText() const;
   // Shows line `line` (0-based) of the Input or the Output page, selected.
   void ShowInputLine(int line);
   void ShowOutputLine(int line);
@@ -190,6 +195,8 @@ class TForm1 : public QMainWindow {
   void ShowInput(const DecodedFile& file, const QString& path);
   void ShowStatus(const QString& text);
   void ShowFreshness();
+  void ShowSite();
+  QString FirstSite() const;
   void MoveToError(bool forward);
   QStringList OutputLines() const;
   // Save: false when cancelled or failed.
@@ -224,6 +231,10 @@ class TForm1 : public QMainWindow {
   RunFreshness freshness_;
   bool marking_ = false;  // the program, not the user, is changing the input's formats
   NotationHelp* notationHelp_ = nullptr;
+  // The sites a translated file's lines carry as their block state (OpenedInput), the
+  // first the file's own; empty for a field book.
+  QStringList sourceSiteNames_;
+  QStringList runSites_;  // the site of each input line in the last completed run
 };
 
 // The main window of the running program; created first at start-up.

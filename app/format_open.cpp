@@ -17,7 +17,9 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
   const std::string text = file.text.toStdString();
   const InputFormat& format = InputFormatOfFile(QFile::encodeName(path).toStdString(), text);
   if (!format.read) {
-    *result = {std::move(file), path, {}, {}};
+    *result = OpenedInput();
+    result->file = std::move(file);
+    result->caption = path;
     return true;
   }
   ReaderOptions reader;
@@ -45,6 +47,11 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
     lines.reserve(static_cast<qsizetype>(book.lines.size()));
     for (const auto& line : book.lines) lines.append(QString::fromStdString(line));
     result->file.text = lines.join(QLatin1Char('\n'));
+    if (book.siteNames.size() > 1) {
+      for (const auto& name : book.siteNames)
+        result->siteNames.append(QString::fromStdString(name));
+      result->lineSites.assign(book.lineSites.begin(), book.lineSites.end());
+    }
     result->file.encoding = file.encoding;
     result->withoutSenseColumn = book.withoutSenseColumn;
     result->records =

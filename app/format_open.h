@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "conversion_options.h"
 #include "file_text.h"
@@ -20,6 +22,11 @@ struct OpenedInput {
                      // "... with a header row on line 3" when that is not the first line
   QString notice;    // for a translated file without fault records: "No fault records in ..."
   bool withoutSenseColumn = false;  // a table whose columns give no sense (namedSense)
+  // For a translated file whose source names sites (TranslatedBook::lineSites): the
+  // site of each line, an index into siteNames, whose first is the file's own site
+  // (empty here). Both empty when the source names none.
+  std::vector<int> lineSites;
+  QStringList siteNames;
 };
 
 // Why a file could not be opened.

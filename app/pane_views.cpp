@@ -125,6 +125,32 @@ void RichEditInputPane::MarkLineAsMisfit(int i, double degrees) {
   markedErrors_ = true;  // text typed next to it is not tinted
 }
 
+void RichEditInputPane::SetSites(QString firstSite, const QStringList* sourceSiteNames) {
+  firstSite_ = std::move(firstSite);
+  sourceSiteNames_ = sourceSiteNames;
+}
+
+std::string RichEditInputPane::FirstSite() const {
+  return ToUtf8(firstSite_);
+}
+
+std::string RichEditInputPane::SourceSiteAt(int i) const {
+  if (sourceSiteNames_ == nullptr || sourceSiteNames_->isEmpty()) return {};
+  const int state = BlockAt(i).userState();
+  if (state < 0 || state >= sourceSiteNames_->size()) return {};
+  return ToUtf8(sourceSiteNames_->at(state));
+}
+
+void RichEditInputPane::SetLineSite(int i, std::string_view site) {
+  if (lineSites_.size() != i) return;  // told in order, once
+  if (lineSites_.isEmpty() || site != lastSite_) {
+    lastSite_.assign(site);
+    lineSites_.append(FromUtf8(site));
+  } else {
+    lineSites_.append(lineSites_.back());  // shared, not copied
+  }
+}
+
 void RichEditInputPane::Finish() {
   if (inEditBlock_) {
     cursor_.endEditBlock();

@@ -8,6 +8,7 @@
 // batch; the widgets show the changes only from then on.
 #pragma once
 
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <functional>
@@ -49,6 +50,17 @@ class RichEditInputPane : public orvane::InputPane {
   // its note.
   void MarkLineAsMisfit(int i, double degrees) override;
 
+  // The site of the lines above any site line, and the names of the sites that the
+  // lines of a translated file carry as their block state (an index into `names`; -1
+  // for none), which the run enters.
+  void SetSites(QString firstSite, const QStringList* sourceSiteNames);
+  std::string FirstSite() const override;
+  std::string SourceSiteAt(int i) const override;
+  // Collected into LineSites().
+  void SetLineSite(int i, std::string_view site) override;
+  // The site of each line the run has told, in order.
+  const QStringList& LineSites() const { return lineSites_; }
+
   // Ends the batch of marks. Called by the destructor; harmless twice.
   void Finish();
 
@@ -67,6 +79,10 @@ class RichEditInputPane : public orvane::InputPane {
   bool inEditBlock_ = false;
   bool markedErrors_ = false;
   std::function<void(int, int)> progress_;
+  QString firstSite_ = QStringLiteral("typed input");
+  const QStringList* sourceSiteNames_ = nullptr;
+  QStringList lineSites_;
+  std::string lastSite_;  // the last line's site, whose QString the next may share
   // The runs walk the lines in order: the last block found is the next one's start.
   mutable QTextBlock lastBlock_;
   mutable int lastIndex_ = -1;

@@ -1,6 +1,7 @@
 #include "stereonet_view.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -78,6 +79,12 @@ StereonetView::StereonetView(QWidget* parent) : QWidget(parent) {
   row->addWidget(equalArea_);
   row->addWidget(equalAngle_);
   row->addStretch(1);
+  site_ = Named<QComboBox>("Site1", controls_);
+  site_->setToolTip(QStringLiteral("Draw the faults of all sites, or of one"));
+  site_->hide();
+  row->addWidget(site_);
+  connect(site_, &QComboBox::activated, this,
+          [this](int index) { ShowSite(index <= 0 ? QString() : site_->itemText(index)); });
   auto* group = new QButtonGroup(this);
   group->addButton(equalArea_);
   group->addButton(equalAngle_);
@@ -93,14 +100,60 @@ StereonetView::StereonetView(QWidget* parent) : QWidget(parent) {
   });
 }
 
-void StereonetView::SetRun(const QStringList& outputLines, NetProvenance provenance) {
+void StereonetView::SetRun(const QStringList& outputLines, NetProvenance provenance,
+                           const QStringList& lineSites) {
+  outputLines_ = outputLines;
+  lineSites_ = lineSites.size() == outputLines.size() ? lineSites : QStringList();
+  runProvenance_ = std::move(provenance);
+  // The sites in the order of their first lines; the site shown stays where it can.
+  // Only sites with a fault to draw are offered.
+  QStringList sites;
+  NetData faults;
+  for (qsizetype i = 0; i < lineSites_.size(); ++i) {
+    if (!sites.isEmpty() && lineSites_[i] == sites.back()) continue;
+    const std::size_t before = faults.faults.size();
+    faults.AddOutputLine(outputLines_[i].toStdString());
+    if (faults.faults.size() > before && !sites.contains(lineSites_[i])) {
+      sites.append(lineSites_[i]);
+    }
+  }
+  site_->clear();
+  site_->addItem(QStringLiteral("All sites"));
+  site_->addItems(sites);
+  site_->setVisible(sites.size() > 1);
+  if (!sites.contains(shownSite_)) shownSite_.clear();
+  site_->setCurrentIndex(shownSite_.isEmpty() ? 0
+                                              : static_cast<int>(sites.indexOf(shownSite_)) + 1);
+  DrawRun();
+}
+
+QStringList StereonetView::Sites() const {
+  QStringList sites;
+  for (int i = 1; i < site_->count(); ++i) sites.append(site_->itemText(i));
+  return sites;
+}
+
+void StereonetView::ShowSite(const QString& site) {
+  const int index = site.isEmpty() ? 0 : site_->findText(site);
+  if (index < 0) return;
+  shownSite_ = site;
+  site_->setCurrentIndex(index);
+  DrawRun();
+}
+
+void StereonetView::DrawRun() {
   NetData run;
-  run.faults.reserve(static_cast<std::size_t>(outputLines.size()));
+  run.faults.reserve(static_cast<std::size_t>(outputLines_.size()));
   lineText_.clear();
   lineEnds_.clear();
-  lineEnds_.reserve(static_cast<std::size_t>(outputLines.size()));
-  for (const QString& line : outputLines) {
-    const QByteArray bytes = line.toUtf8();
+  lineEnds_.reserve(static_cast<std::size_t>(outputLines_.size()));
+  for (qsizetype i = 0; i < outputLines_.size(); ++i) {
+    // A line of another site counts as left out, so that the faults keep their lines.
+    if (!shownSite_.isEmpty() && lineSites_[i] != shownSite_) {
+      ++run.skippedLines;
+      continue;
+    }
+    const QByteArray bytes = outputLines_[i].toUtf8();
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const std::size_t before = run.faults.size();
     run.AddOutputLine(text);
@@ -109,7 +162,8 @@ void StereonetView::SetRun(const QStringList& outputLines, NetProvenance provena
     lineEnds_.push_back(lineText_.size());
   }
   data_ = std::move(run);
-  provenance_ = std::move(provenance);
+  provenance_ = runProvenance_;
+  if (!shownSite_.isEmpty()) provenance_.source += ", site " + shownSite_.toStdString();
   Changed();
 }
 

@@ -15,6 +15,7 @@
 #include "net_hit_test.h"
 #include "stereonet_drawing.h"
 
+class QComboBox;
 class QRadioButton;
 
 namespace orvane::app {
@@ -31,8 +32,16 @@ class StereonetView : public QWidget {
   explicit StereonetView(QWidget* parent);
 
   // Shows a run: its output lines, read as NetDataFromLines does, and where they came
-  // from. The text of each drawn line is kept for hovering.
-  void SetRun(const QStringList& outputLines, NetProvenance provenance);
+  // from. The text of each drawn line is kept for hovering. `lineSites`, when given,
+  // is the site of each line: with two sites or more the page offers all sites or one
+  // (Site1), and draws the faults of the one chosen, which the provenance names.
+  void SetRun(const QStringList& outputLines, NetProvenance provenance,
+              const QStringList& lineSites = {});
+  // The site drawn (as Site1 offers them), or empty for all sites.
+  void ShowSite(const QString& site);
+  QString ShownSite() const { return shownSite_; }
+  // The sites Site1 offers, "All sites" not counted.
+  QStringList Sites() const;
   // Shows faults without the text of their lines; the provenance stays.
   void SetData(NetData net);
   const NetData& Data() const { return data_; }
@@ -76,6 +85,13 @@ class StereonetView : public QWidget {
   QWidget* controls_;
   QRadioButton* equalArea_;
   QRadioButton* equalAngle_;
+  QComboBox* site_;
+
+  void DrawRun();
+  QStringList outputLines_;  // of the run, with the site of each line
+  QStringList lineSites_;
+  NetProvenance runProvenance_;
+  QString shownSite_;
 
   NetData data_;
   NetProvenance provenance_;

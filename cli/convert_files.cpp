@@ -81,6 +81,7 @@ void ShowInput(ByteSource& input, TranslatedSource* translated, ByteSink& out) {
     while (const std::size_t n = translated->Read(bytes.data(), bytes.size())) {
       out.Write(std::string_view(bytes).substr(0, n));
       translated->SourceLines().clear();  // no run takes them
+      translated->LineSites().clear();
     }
   } else {
     LineReader reader(input, kMaxLineBytes);
@@ -102,6 +103,12 @@ bool StartsAsUtf8(std::string_view start, std::size_t limit) {
   }
   return false;
 }
+
+// Where the output lines go when only the list of sites is written.
+class DiscardSink : public ByteSink {
+ public:
+  void Write(std::string_view) override {}
+};
 
 bool IsRegularFile(int fd) {
   struct stat st;
@@ -136,10 +143,6 @@ io::ReadableFile SpoolInput(ByteSource& input, const std::string& name, std::uin
 }
 
 }  // namespace
-
-std::string UnnamedSite(const std::string& input) {
-  return DecodeFileText(DefaultLocation(input)).text;
-}
 
 std::string DefaultLocation(const std::string& input) {
   if (input == "-") return "standard input";
@@ -290,15 +293,21 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
 
   RunSettings settings;
   settings.options = job.options;
-  if (translated) settings.sourceLines = &translated->source->SourceLines();
+  if (translated) {
+    settings.sourceLines = &translated->source->SourceLines();
+    settings.lineSites = &translated->source->LineSites();
+    settings.siteNames = &translated->source->SiteNames();
+  }
   settings.inputName = job.input;
   // A name's bytes are text as a file's are (UTF-8 where valid, else Windows-1252:
   // "Ar\xE8ne" is "Arène"), written in the encoding of the rows around it.
   settings.location = EncodeText(
       DecodeFileText(job.location ? *job.location : DefaultLocation(job.input)).text, rowsEncoding);
+  settings.site = settings.location;
+  settings.keepSites = job.sites;
+  settings.countSites = job.listSites;
   settings.collectNet = netFile.has_value();
   settings.collectFaults = job.analysis.has_value();
-  settings.site = UnnamedSite(job.input);
   settings.threads = job.threads;
   std::vector<std::unique_ptr<AtomicFileSink>> fileSinks;
   std::vector<RunOutput> outputs;
@@ -311,11 +320,30 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     outputs.push_back({sink, job.outputs[i].format->writer});
   }
   const bool analysisToStandardOutput = job.analysis && *job.analysis == "-";
+  DiscardSink discard;
   if (outputs.empty() && !analysisToStandardOutput) {
-    outputs.push_back({&streams.out, job.standardOutput ? job.standardOutput->writer : nullptr});
+    outputs.push_back({job.listSites ? static_cast<ByteSink*>(&discard) : &streams.out,
+                       job.standardOutput ? job.standardOutput->writer : nullptr});
   }
   RunResult result = ConvertRun(settings, *input, outputs, streams.err);
   if (result.status == kExitFailed) return kExitFailed;  // the files are discarded
+  if (job.listSites) {
+    try {
+      std::string list;
+      for (const SiteCount& site : result.siteCounts) {
+        // A tab in a name would look like the end of it.
+        for (const char c : site.name) list += c == '\t' ? ' ' : c;
+        list += '\t';
+        list += std::to_string(site.faults);
+        list += '\n';
+      }
+      streams.out.Write(list);
+      streams.out.Flush();
+    } catch (const FileError& e) {
+      Tell(streams.err, e.what());
+      return kExitFailed;
+    }
+  }
   // A file that yields no fault record has lost them all, as far as its reader knows.
   if (translated && translated->records == 0) result.status = kExitLineErrors;
 

@@ -49,16 +49,17 @@ struct FileJob {
   // read in pieces (a format other than text).
   std::uint64_t spoolLimit = io::kMaxSpooledBytes;
   char namedSense = 0;  // --sense: ReaderOptions::namedSense
+  // --site: only these sites' lines are converted into the outputs; empty for all.
+  std::vector<std::string> sites;
+  // --sites: "NAME<TAB>FAULTS" for every site on standard output, in place of the
+  // output lines there (files given with -o are written as usual).
+  bool listSites = false;
 };
 
 // The LOCATION of a run's SG2PS rows without --location: the input file's name
 // without folder and extension ("data/site-3.txt" -> "site-3"), "standard input"
 // for "-".
 std::string DefaultLocation(const std::string& input);
-
-// The site of the analysis that takes every fault of a run: the DefaultLocation of its
-// input, as UTF-8 ("site-3", "standard input").
-std::string UnnamedSite(const std::string& input);
 
 // The process's standard streams, or stand-ins.
 struct StandardStreams {
@@ -69,7 +70,8 @@ struct StandardStreams {
 
 // Converts the job's input to the output files, or to standard output without
 // one (and without the analysis there), draws the stereonet and writes the analysis
-// when asked. Returns the exit status:
+// when asked. The lines above any site line are in the site named by `location`, else
+// after the input (DefaultLocation). Returns the exit status:
 // - kExitUsage, before anything is read, when an output file, the stereonet or the
 //   analysis is the input file (also through a link): "input and output are the same
 //   file"; when two of them are one: "two outputs are the same file"; or when a format refuses

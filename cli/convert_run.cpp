@@ -4,12 +4,14 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "fault_file.h"
 #include "file_error.h"
 #include "line_reader.h"
 #include "parallel_run.h"
+#include "site_lines.h"
 #include "work_queue.h"
 #include "writers.h"
 
@@ -32,21 +34,56 @@ void Tell(ByteSink& diagnostics, std::string_view text) {
   }
 }
 
-// Fills a block with the next lines of the input, and with their source lines from
-// `sourceLines` when there are any; false when there were no lines.
-bool ReadBlock(LineReader& reader, std::deque<long>* sourceLines, long firstLineNumber,
-               LineBlock& block, bool& more) {
+// The site in force as the input is read, followed as a block's run follows it: the
+// site of a translated line where its source enters another, then the site and
+// bedding lines.
+struct SiteInForce {
+  std::string name;
+  std::string bedding;
+  std::uint32_t sourceSite = 0;  // of the last translated line
+};
+
+// Fills a block with the next lines of the input, with their source lines from
+// `settings.sourceLines` when there are any, and with the sites its run starts in or
+// enters; false when there were no lines.
+bool ReadBlock(LineReader& reader, const RunSettings& settings, SiteInForce& site,
+               long firstLineNumber, LineBlock& block, bool& more) {
   block.firstLineNumber = firstLineNumber;
+  std::deque<long>* const sourceLines = settings.sourceLines;
+  std::deque<std::uint32_t>* const lineSites = settings.lineSites;
+  block.siteStarts.push_back({0, site.name, site.bedding});
   InputLine line;
   while (block.LineCount() < kBlockLines && block.input.size() < kBlockBytes &&
          (more = reader.Next(line))) {
-    if (line.overlong) block.overlong.push_back(block.LineCount());
+    const std::size_t index = block.LineCount();
+    if (line.overlong) block.overlong.push_back(index);
     block.input.append(line.text);
     block.inputEnds.push_back(block.input.size());
     if (sourceLines) {
       const long own = firstLineNumber + static_cast<long>(block.LineCount()) - 1;
       block.sourceLines.push_back(sourceLines->empty() ? own : sourceLines->front());
       if (!sourceLines->empty()) sourceLines->pop_front();
+    }
+    if (lineSites && !lineSites->empty()) {
+      const std::uint32_t sourceSite = lineSites->front();
+      lineSites->pop_front();
+      if (sourceSite != site.sourceSite) {
+        site.sourceSite = sourceSite;
+        site.name = sourceSite == 0 ? settings.site : (*settings.siteNames)[sourceSite];
+        site.bedding.clear();
+        if (index == 0) block.siteStarts.clear();
+        block.siteStarts.push_back({index, site.name, site.bedding});
+      }
+    }
+    // The run notes site and bedding lines itself; an overlong line is none.
+    if (!line.overlong && MayBeSiteLine(line.text)) {
+      const SiteLine siteLine = ReadSiteLine(line.text);
+      if (siteLine.kind == SiteLineKind::Site) {
+        site.name.assign(siteLine.text);
+        site.bedding.clear();
+      } else if (siteLine.kind == SiteLineKind::Bedding) {
+        site.bedding.assign(siteLine.text);
+      }
     }
   }
   return block.LineCount() > 0;
@@ -73,6 +110,10 @@ RunResult ConvertRun(const RunSettings& settings, ByteSource& input,
   block.lineLimit = settings.lineLimit;
   block.collectFaults = settings.collectFaults;
   block.site = settings.site;
+  block.keepSites = settings.keepSites;
+  block.countSites = settings.countSites;
+  SiteInForce site{settings.site, {}};
+  std::unordered_map<std::string, std::size_t> siteIndex;  // into result.siteCounts
 
   RunResult result;
   SiteCollector sites;
@@ -95,7 +136,7 @@ RunResult ConvertRun(const RunSettings& settings, ByteSource& input,
     while (!stopped && (more || !inFlight.empty())) {
       if (more && inFlight.size() < window) {
         auto next = std::make_shared<LineBlock>();
-        if (ReadBlock(reader, settings.sourceLines, result.lines + 1, *next, more)) {
+        if (ReadBlock(reader, settings, site, result.lines + 1, *next, more)) {
           result.lines += static_cast<long>(next->LineCount());
           inFlight.push_back(workers.Submit([&block, next] {
             ConvertBlock(block, *next);
@@ -113,15 +154,20 @@ RunResult ConvertRun(const RunSettings& settings, ByteSource& input,
       net.faults.insert(net.faults.end(), done.faults.begin(), done.faults.end());
       net.leftOut += done.leftOut;
       sites.Add(std::move(done.sites));
+      for (const auto& [name, faults] : done.siteCounts) {
+        const auto [at, added] = siteIndex.try_emplace(name, result.siteCounts.size());
+        if (added) result.siteCounts.push_back({name, 0});
+        result.siteCounts[at->second].faults += faults;
+      }
       stopped = done.stopped;
     }
     for (const RunOutput& output : outputs) output.sink->Flush();
   } catch (const FileError& e) {
     Tell(diagnostics, std::string("orvane-convert: ") + e.what() + "\n");
-    return {kExitFailed, result.lines, {}, {}};
+    return {kExitFailed, result.lines, {}, {}, {}};
   } catch (const FormatError& e) {
     Tell(diagnostics, std::string("orvane-convert: ") + e.what() + "\n");
-    return {kExitFailed, result.lines, {}, {}};
+    return {kExitFailed, result.lines, {}, {}, {}};
   }
   if (stopped) result.status = kExitFailed;
   result.sites = std::move(sites.Sites());

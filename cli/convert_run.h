@@ -2,6 +2,7 @@
 // pool of worker threads, with its diagnostics and the faults of its stereonet.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <string>
@@ -32,10 +33,8 @@ struct RunSettings {
   bool faultDataFile = false;
   std::string location;     // the LOCATION of an SG2PS file's rows
   bool collectNet = false;  // keep the converted faults for a stereonet
-  // Keep each converted line's numbers at full precision for the analysis, in one site
-  // named `site`.
+  // Keep each converted line's numbers at full precision for the analysis, by site.
   bool collectFaults = false;
-  std::string site;
   unsigned threads = 1;  // worker threads (at least one)
   std::size_t lineLimit = kMaxLineBytes;
   // For input translated from another format: the source line of each input line,
@@ -43,6 +42,23 @@ struct RunSettings {
   // front as it reads the lines (TranslatedSource::SourceLines); a line without one
   // keeps its own number.
   std::deque<long>* sourceLines = nullptr;
+  // The site of the lines above any site line ("# site NAME"): the input's.
+  std::string site = "standard input";
+  // For input translated from a source that names sites: the site of each line, an
+  // index into siteNames (0: the input's own site), taken from the front as
+  // sourceLines are (TranslatedSource::LineSites).
+  std::deque<std::uint32_t>* lineSites = nullptr;
+  const std::vector<std::string>* siteNames = nullptr;
+  // The sites whose lines the outputs, the diagnostics, the net and the status take
+  // (--site); empty for all. The lines of other sites are left out entirely.
+  std::vector<std::string> keepSites;
+  bool countSites = false;  // count the converted faults of each site (RunResult::siteCounts)
+};
+
+// A site and the faults converted in it.
+struct SiteCount {
+  std::string name;
+  long faults = 0;
 };
 
 // The faults a stereonet draws, and the count of every other line: together they
@@ -57,6 +73,9 @@ struct RunResult {
   long lines = 0;                 // input lines read
   NetCollection net;              // when settings.collectNet
   std::vector<SiteFaults> sites;  // when settings.collectFaults: in order of first line
+  // With settings.countSites: every site that holds a data line or is named by a site
+  // line, in the order of their first lines, with their converted faults.
+  std::vector<SiteCount> siteCounts;
 };
 
 // One output of a run: where its bytes go, and in which format.

@@ -64,10 +64,12 @@ std::size_t TranslatedSource::Read(char* buffer, std::size_t size) {
       bytes_ += '\n';
       std::string().swap(book_.lines[next_]);
       sourceLines_.push_back(book_.sourceLines[next_]);
+      lineSites_.push_back(next_ < book_.lineSites.size() ? book_.lineSites[next_] : 0);
     }
     if (!bytes_.empty()) break;
     book_.lines.clear();
     book_.sourceLines.clear();
+    book_.lineSites.clear();
     next_ = 0;
     if (!more_ || !more_(book_)) {
       more_ = nullptr;
@@ -157,21 +159,28 @@ Translation TranslateFileInPieces(const InputFormat& format, int fd, const std::
 
   Rewind(fd, name);
   Translation translation;
+  ReaderOptions withBeddings = options;
   {
     PieceReading reading(format, fd, name, encoding, options);
     TranslatedBook book;
     while (reading.More(book)) {
       book.lines.clear();
       book.sourceLines.clear();
+      book.lineSites.clear();
     }
     translation.records = book.records;
     translation.headerLine = book.headerLine;
     translation.recordedDeclination = book.recordedDeclination;
     translation.withoutSenseColumn = book.withoutSenseColumn;
+    // What the whole tells of its sites' beddings, the last reading writes on their lines.
+    if (!book.siteBeddings.empty()) {
+      withBeddings.siteBeddings =
+          std::make_shared<const SiteBeddings>(std::move(book.siteBeddings));
+    }
   }
 
   Rewind(fd, name);
-  auto reading = std::make_shared<PieceReading>(format, fd, name, encoding, options);
+  auto reading = std::make_shared<PieceReading>(format, fd, name, encoding, withBeddings);
   translation.source = std::make_unique<TranslatedSource>([reading, name](TranslatedBook& book) {
     try {
       return reading->More(book);

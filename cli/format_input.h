@@ -2,6 +2,7 @@
 // translated into field-book lines, which the run reads as its input.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,6 +56,10 @@ class TranslatedSource : public ByteSource {
   // The source line of each line whose bytes have been read, in order, until the run
   // takes it (RunSettings::sourceLines).
   std::deque<long>& SourceLines() { return sourceLines_; }
+  // The same for the site of each line: an index into SiteNames()
+  // (TranslatedBook::lineSites; RunSettings::lineSites).
+  std::deque<std::uint32_t>& LineSites() { return lineSites_; }
+  const std::vector<std::string>& SiteNames() const { return book_.siteNames; }
 
  private:
   std::function<bool(TranslatedBook&)> more_;
@@ -63,6 +68,7 @@ class TranslatedSource : public ByteSource {
   std::string bytes_;
   std::size_t at_ = 0;
   std::deque<long> sourceLines_;
+  std::deque<std::uint32_t> lineSites_;
 };
 
 // What the reader told of the whole input before the run reads it.

@@ -96,6 +96,16 @@ const char kUsage[] =
     "                       a sense column: N, R, D or S\n"
     "  --show-input         write the field-book lines read from FILE instead of\n"
     "                       converting them\n"
+    "  --sites              list the sites on standard output, one line each: the\n"
+    "                       name, a tab and its converted faults, in the order of\n"
+    "                       their first lines; instead of the output lines there\n"
+    "                       (-o files are written as usual). A site is started by a\n"
+    "                       line \"# site NAME\", a spreadsheet's site column or an\n"
+    "                       SG2PS LOCATION; lines above any are in FILE's site (its\n"
+    "                       name without extension, or --location)\n"
+    "  --site NAME          convert only the lines of site NAME (repeatable); the\n"
+    "                       lines of other sites are left out of every output, the\n"
+    "                       stereonet, the diagnostics and the exit status\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -149,6 +159,8 @@ struct CommandLine {
   bool showInput = false;
   orvane::SenseCodes senseCodes = orvane::SenseCodes::Unknown;
   char namedSense = 0;
+  std::vector<std::string> sites;
+  bool listSites = false;
 };
 
 // The -o files with their formats: --to's, else each name's. Returns an exit
@@ -191,6 +203,8 @@ enum Option {
   kBootstrap,
   kSeed,
   kExclude,
+  kSites,
+  kSite,
 };
 
 // The largest --bootstrap: a million resamples of a site of 40 faults take seconds.
@@ -237,6 +251,8 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       {"bootstrap", required_argument, nullptr, kBootstrap},
       {"seed", required_argument, nullptr, kSeed},
       {"exclude", required_argument, nullptr, kExclude},
+      {"sites", no_argument, nullptr, kSites},
+      {"site", required_argument, nullptr, kSite},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -286,6 +302,8 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
                             "' for --exclude: give line numbers and ranges such as 12,15-18");
         }
         break;
+      case kSites: cmd.listSites = true; break;
+      case kSite: cmd.sites.emplace_back(optarg); break;
       case kFrom:
         if (!orvane::FindInputFormat(optarg)) {
           return UsageError(std::string("unknown format '") + optarg + "' for --from: choose " +
@@ -345,6 +363,10 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
     if (cmd.to && cmd.outputs.empty())
       return UsageError(
           "--analysis - writes to standard output: --to without -o has nothing to name");
+    if (cmd.listSites) return UsageError("--analysis - and --sites both write to standard output");
+  }
+  if (cmd.showInput && cmd.listSites) {
+    return UsageError("--show-input and --sites both write standard output: give one");
   }
   if (argc - optind == 1) cmd.input = argv[optind];
   return std::nullopt;
@@ -416,6 +438,8 @@ int main(int argc, char** argv) {
     job.showInput = cmd.showInput;
     job.senseCodes = cmd.senseCodes;
     job.namedSense = cmd.namedSense;
+    job.sites = cmd.sites;
+    job.listSites = cmd.listSites;
     RemoveTemporaryFilesOnSignals();
     orvane::io::ReportUncaughtExceptions("orvane-convert");
     DescriptorSource in(STDIN_FILENO, "-");

@@ -7,6 +7,7 @@
 #include "fault_file.h"
 #include "line_conversion.h"
 #include "run_stopped.h"
+#include "site_lines.h"
 #include "writers.h"
 
 namespace orvane::cli {
@@ -25,8 +26,8 @@ long SourceLine(const LineBlock& block, long lineNumber) {
 }
 
 // The site whose analysis a converted line joins.
-std::string_view SiteOfLine(const LineResult&, const BlockSettings& settings) {
-  return settings.site;
+std::string_view SiteOfLine(const LineResult& result) {
+  return result.site;
 }
 
 analysis::FaultRecord RecordOf(const FaultNumbers& fault, long sourceLine,
@@ -43,8 +44,10 @@ analysis::FaultRecord RecordOf(const FaultNumbers& fault, long sourceLine,
   return record;
 }
 
+// "NAME:LINE: MESSAGE", and " (site SITE)" for a line of a site other than the
+// input's own, whose name the line number alone does not tell.
 void Diagnose(const BlockSettings& settings, const LineBlock& block, long lineNumber,
-              std::string_view message, std::string& out) {
+              std::string_view message, std::string& out, std::string_view site = {}) {
   lineNumber = SourceLine(block, lineNumber);
   char number[24];
   const auto end = std::to_chars(number, number + sizeof number, lineNumber).ptr;
@@ -53,7 +56,34 @@ void Diagnose(const BlockSettings& settings, const LineBlock& block, long lineNu
   out.append(number, end);
   out.append(": ");
   out.append(message);
+  if (!site.empty() && site != settings.site) {
+    out.append(" (site ");
+    out.append(site);
+    out.push_back(')');
+  }
   out.push_back('\n');
+}
+
+bool Kept(const BlockSettings& settings, std::string_view site) {
+  if (settings.keepSites.empty()) return true;
+  return std::find(settings.keepSites.begin(), settings.keepSites.end(), site) !=
+         settings.keepSites.end();
+}
+
+// Counts a line for --sites: a converted fault, and the site of an error line or of a
+// site line with none so far.
+void CountSite(LineBlock& block, const LineResult& result, std::string_view inputLine) {
+  if (result.outcome == LineOutcome::Copied &&
+      (!MayBeSiteLine(inputLine) || ReadSiteLine(inputLine).kind != SiteLineKind::Site)) {
+    return;
+  }
+  auto& counts = block.siteCounts;
+  auto at = counts.empty() || counts.back().first != result.site
+                ? std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& count) { return count.first == result.site; })
+                : counts.end() - 1;
+  if (at == counts.end()) at = counts.emplace(counts.end(), std::string(result.site), 0);
+  if (result.outcome == LineOutcome::Converted) ++at->second;
 }
 
 }  // namespace
@@ -63,6 +93,7 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
   BatchRun run(settings.options, [&](const std::string& text) {
     Diagnose(settings, block, lineNumber, text, block.diagnostics);
   });
+  auto siteStart = block.siteStarts.begin();
   const auto& formats = settings.formats;
   block.written.assign(formats.size(), std::string());
   // One output of the lines as they are, or of a fault data file, takes each line
@@ -79,6 +110,9 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
   for (std::size_t i = 0; i < block.LineCount(); ++i, ++lineNumber) {
     if (!inPlace) made.clear();
     const std::size_t lineStart = target.size();
+    for (; siteStart != block.siteStarts.end() && siteStart->index == i; ++siteStart) {
+      run.StartSite(siteStart->name, siteStart->bedding);
+    }
     LineResult result;
     try {
       if (overlong != block.overlong.end() && *overlong == i) {
@@ -95,15 +129,20 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
       return;
     }
     const std::string_view line = std::string_view(target).substr(lineStart);
+    if (!Kept(settings, result.site)) {  // left out of everything
+      target.resize(lineStart);
+      continue;
+    }
+    if (settings.countSites) CountSite(block, result, block.InputLine(i));
     if (result.outcome == LineOutcome::Error) {
-      Diagnose(settings, block, lineNumber, result.message, block.diagnostics);
+      Diagnose(settings, block, lineNumber, result.message, block.diagnostics, result.site);
       ++block.errorLines;
     } else if (result.misfit) {
       warning.assign("warning: ").append(MisfitText(*result.misfit));
-      Diagnose(settings, block, lineNumber, warning, block.diagnostics);
+      Diagnose(settings, block, lineNumber, warning, block.diagnostics, result.site);
     }
     if (settings.collectFaults && result.outcome == LineOutcome::Converted) {
-      AddSiteFault(block.sites, SiteOfLine(result, settings),
+      AddSiteFault(block.sites, SiteOfLine(result),
                    RecordOf(result.fault, SourceLine(block, lineNumber), settings.options));
     }
     if (settings.collectNet) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis_export.h"
@@ -24,10 +25,20 @@ struct BlockSettings {
   WriteOptions writeOptions;  // what the formats are told
   bool collectNet = false;    // read each written data line back as a fault
   std::size_t lineLimit = 0;  // the limit that cut the lines marked overlong
-  // Keep each converted line's numbers for the analysis, under its site: the site of
-  // every line is `site` (the input's name).
+  // Keep each converted line's numbers for the analysis, under the line's site.
   bool collectFaults = false;
-  std::string site;
+  std::string site;  // the input's own site: diagnostics name every other
+  // The sites whose lines are written, diagnosed and drawn; empty for all.
+  std::vector<std::string> keepSites;
+  bool countSites = false;  // fill LineBlock::siteCounts
+};
+
+// Where a block's run enters a site: before line `index` of the block, the site
+// `name` with its bedding as written (empty for none).
+struct SiteStart {
+  std::size_t index = 0;
+  std::string name;
+  std::string bedding;
 };
 
 // Consecutive input lines and, once converted, what the run writes for them.
@@ -40,6 +51,9 @@ struct LineBlock {
   // diagnostics and the formats' line numbers give instead of the line's own. Empty
   // otherwise.
   std::vector<long> sourceLines;
+  // The site and bedding in force at the first line (a block's run starts afresh), and
+  // for translated input each line where its source enters another site; ascending.
+  std::vector<SiteStart> siteStarts;
 
   // For each output, what its format writes for the lines, up to a stop.
   std::vector<std::string> written;
@@ -55,6 +69,9 @@ struct LineBlock {
   // With collectFaults, the numbers of the converted lines, by site, with their source
   // lines.
   std::vector<SiteFaults> sites;
+  // With countSites: the sites of the block's lines in the order of their first lines
+  // (those holding a data line or named by a site line), with their converted faults.
+  std::vector<std::pair<std::string, long>> siteCounts;
 
   std::size_t LineCount() const { return inputEnds.size(); }
   std::string_view InputLine(std::size_t i) const;

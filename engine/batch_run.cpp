@@ -4,6 +4,7 @@
 
 #include "numbers.h"
 #include "sense_rules.h"
+#include "site_lines.h"
 #include "text.h"
 
 namespace orvane {
@@ -136,7 +137,22 @@ void AppendOutputLine(std::string& out, const ZelmDataC& datum, const Conversion
 }
 
 BatchRun::BatchRun(const ConversionOptions& options, NotifyUser notify)
-    : ctx_(options, std::move(notify)) {}
+    : ctx_(options, std::move(notify)), sites_{std::string(kTypedInputSite)} {}
+
+void BatchRun::StartSite(std::string_view name, std::string_view bedding) {
+  if (name != sites_.back()) sites_.emplace_back(name);
+  ctx_.SetSiteBedding(bedding);
+}
+
+void BatchRun::NoteSiteLine(std::string_view line) {
+  const SiteLine siteLine = ReadSiteLine(line);
+  if (siteLine.kind == SiteLineKind::Site) {
+    // A new site has no bedding until its own bedding line.
+    StartSite(siteLine.text);
+  } else if (siteLine.kind == SiteLineKind::Bedding) {
+    ctx_.SetSiteBedding(siteLine.text);
+  }
+}
 
 LineResult BatchRun::ConvertInputLine(std::string_view line, std::string& out) {
   out.clear();
@@ -154,19 +170,24 @@ LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
   data = Trim(data);
   if (data.empty()) {
     out.append(line);
-    return {LineOutcome::Copied, {}, {}};
+    if (hash != std::string_view::npos) NoteSiteLine(line);
+    return {LineOutcome::Copied, {}, {}, {}, Site()};
   }
 
   ZelmDataC datum;
   ctx_.ClearLineError();
   if (!ConvertLine(datum, data, ctx_)) {
     AppendErrorLine(out, ctx_.LineError(), line);
-    return {LineOutcome::Error, ctx_.LineError(), {}};
+    return {LineOutcome::Error, ctx_.LineError(), {}, {}, Site()};
   }
   datum.SetDipDirection(datum.DipDirection - ctx_.Declination());
   datum.SetTrend(datum.Trend - ctx_.Declination());
   AppendOutputLine(out, datum, ctx_.Options(), comment);
-  return {LineOutcome::Converted, {}, ctx_.MisfitAboveLimit(), NumbersOf(datum, ctx_.Options())};
+  return {LineOutcome::Converted,
+          {},
+          ctx_.MisfitAboveLimit(),
+          NumbersOf(datum, ctx_.Options()),
+          Site()};
 }
 
 LineResult BatchRun::AppendOverlongLine(std::string_view head, std::size_t limit,
@@ -175,7 +196,7 @@ LineResult BatchRun::AppendOverlongLine(std::string_view head, std::size_t limit
   AppendInteger(message_, static_cast<double>(limit));
   message_ += " bytes";
   AppendErrorLine(out, message_, head);
-  return {LineOutcome::Error, message_, {}};
+  return {LineOutcome::Error, message_, {}, {}, Site()};
 }
 
 void AppendErrorLine(std::string& out, std::string_view message, std::string_view inputLine) {
@@ -196,12 +217,20 @@ RunCounts ConvertAllLines(const ConversionOptions& options, InputPane& input, Ou
                           const NotifyUser& notify, const std::function<void()>& completed) {
   output.Clear();
   BatchRun run(options, notify);
+  run.StartSite(input.FirstSite());
   RunCounts counts;
   std::string out;
+  std::string sourceSite;  // of the last line that had one
   for (int i = 0; i < input.LineCount(); ++i) {
     const std::string line = input.LineAt(i);
+    // A translated line enters its source's site where that changes.
+    if (std::string site = input.SourceSiteAt(i); !site.empty() && site != sourceSite) {
+      sourceSite = std::move(site);
+      run.StartSite(sourceSite);
+    }
     const LineResult result = run.ConvertInputLine(line, out);
     output.AppendLine(out);
+    input.SetLineSite(i, result.site);
     switch (result.outcome) {
       case LineOutcome::Copied:
         ++counts.copied;

@@ -1,6 +1,7 @@
 // The conversion run over all lines and the text form of its output lines.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +45,12 @@ struct LineResult {
   std::optional<double> misfit;
   // For a converted line: its numbers.
   FaultNumbers fault;
+  // The site the line belongs to (site_lines.h): a site line's own site, the file's
+  // name or kTypedInputSite above any site line. A name rather than an index into a
+  // list of the run's sites: the converter's blocks each have a run of their own, and
+  // what every user of it needs (a count per site, a choice of sites, a diagnostic, a
+  // writer's column) is the name. Valid as long as the run.
+  std::string_view site;
 
   friend bool operator==(const LineResult& result, LineOutcome expected) {
     return result.outcome == expected;
@@ -69,9 +76,19 @@ class BatchRun {
   // "# line longer than 1048576 bytes [" + head + "]".
   LineResult AppendOverlongLine(std::string_view head, std::size_t limit, std::string& out);
 
+  // The site of the lines that follow until a site line, and its bedding as written
+  // ("90/30"; empty for none): a file's name, or the site in force where a block of a
+  // larger run begins. A run starts in kTypedInputSite without bedding.
+  void StartSite(std::string_view name, std::string_view bedding = {});
+  std::string_view Site() const { return sites_.back(); }
+  const std::string& SiteBedding() const { return ctx_.SiteBedding(); }
+
  private:
+  void NoteSiteLine(std::string_view line);
+
   LineContext ctx_;
-  std::string message_;  // of the last overlong line
+  std::string message_;            // of the last overlong line
+  std::deque<std::string> sites_;  // every site the run has been in, the current last
 };
 
 // Appends an error line: "# " + message + " [" + the whole input line + "]".
@@ -99,9 +116,10 @@ struct RunCounts {
 
 // The run behind Convert: clears the output pane, writes exactly one output line per
 // input line, marks each data line as error (with its message) or normal, and a
-// converted line whose lineation lay off its plane as a misfit, and calls `completed`
-// at the end. A RunStopped leaves the lines so far in the output pane and propagates;
-// `completed` is then not called.
+// converted line whose lineation lay off its plane as a misfit, tells the pane the
+// site of every line (starting in its FirstSite, entering a line's SourceSiteAt where
+// that changes), and calls `completed` at the end. A RunStopped leaves the lines so far in the
+// output pane and propagates; `completed` is then not called.
 RunCounts ConvertAllLines(const ConversionOptions& options, InputPane& input, OutputPane& output,
                           const NotifyUser& notify, const std::function<void()>& completed);
 

@@ -2,6 +2,7 @@
 // plane, orientation by the sense letter, untilting about the bedding strike, the
 // sense derived afresh after untilting, and the final downward folding.
 #include <cmath>
+#include <string>
 
 #include "angles.h"
 #include "direction.h"
@@ -151,11 +152,18 @@ bool ApplyGeometricStage(ZelmDataC& datum, std::string_view token, LineContext& 
   ApplySenseRules(datum);
   const std::int64_t percentage = ctx.UntiltingPercentage();
   if (percentage != 0) {
+    // A bedding field of the line's own wins over its site's.
+    const bool ownBedding = !token.empty();
+    if (!ownBedding) token = ctx.SiteBedding();
     DirectionC bedding(0);
     const bool readable = ReadQuadrantAttitude(bedding, token);
     const double angle = UntiltingAngle(bedding, percentage);
     if (!readable || !std::isfinite(angle)) {
-      ctx.ReportLineError("error in bedding dip data");
+      if (ownBedding || token.empty()) {
+        ctx.ReportLineError("error in bedding dip data");
+      } else {
+        ctx.ReportLineError("error in site bedding \"" + std::string(token) + "\"");
+      }
       return false;
     }
     Untilt(datum, bedding, angle);

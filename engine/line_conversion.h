@@ -65,6 +65,11 @@ class LineContext {
   // an empty text. Any other text shows kUntiltingRangeMessage once and throws RunStopped.
   std::int64_t UntiltingPercentage();
 
+  // The bedding of the current line's site as written ("90/30", "N10E30E"), which a
+  // line without a bedding field of its own is untilted about; empty for none.
+  void SetSiteBedding(std::string_view text) { siteBedding_.assign(text); }
+  const std::string& SiteBedding() const { return siteBedding_; }
+
  private:
   ConversionOptions options_;
   NotifyUser notify_;
@@ -73,6 +78,7 @@ class LineContext {
   std::optional<double> misfitSineFloor_;  // below it no angle is above the limit
   std::optional<double> declination_;
   std::optional<std::int64_t> untilting_;
+  std::string siteBedding_;
 };
 
 // Reads plane, lineation and sense (each when its switch is on) from `dataPart`
@@ -84,7 +90,10 @@ class LineContext {
 bool ConvertLine(ZelmDataC& datum, std::string_view dataPart, LineContext& ctx);
 
 // The geometric stage, steps after the sense field; `token` is the field after the
-// sense (the bedding field when untilting). Sense rules, untilting, folding.
+// sense (the bedding field when untilting). Sense rules, untilting, folding. A line
+// without a bedding field (`token` empty) is untilted about its site's bedding
+// (LineContext::SiteBedding); with neither, it is an error line, "error in bedding dip
+// data"; a site bedding that cannot be read gives "error in site bedding \"90/300\"".
 bool ApplyGeometricStage(ZelmDataC& datum, std::string_view token, LineContext& ctx);
 
 // The sine of the angle between the datum's lineation and its plane: 0 for a

@@ -22,6 +22,15 @@ class InputPane {
   // Line i converted, but its lineation lay `degrees` off its plane as measured: a
   // tint behind the line, whose characters stay black and plain.
   virtual void MarkLineAsMisfit(int /*i*/, double /*degrees*/) {}
+
+  // Sites (site_lines.h). The site of the lines above any site line: a file's name,
+  // or "typed input".
+  virtual std::string FirstSite() const { return "typed input"; }
+  // For lines translated from another program's file: the site its source gives line
+  // i (a spreadsheet's site column, SG2PS LOCATION); empty where it gives none.
+  virtual std::string SourceSiteAt(int /*i*/) const { return {}; }
+  // The site the run found line i in.
+  virtual void SetLineSite(int /*i*/, std::string_view /*site*/) {}
 };
 
 // Lines of the output pane, 0-based.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,7 +109,12 @@ void CheckReadingInPieces(FormatReader read, std::string_view text, const Reader
   }
   if (!format || !format->pieces) return;
   const std::size_t size = 1 + text.size() % 13;
-  const auto reader = format->pieces(options);
+  // Given what the whole told of its sites' beddings, as the converter's last reading.
+  ReaderOptions knowing = options;
+  if (whole && !whole->siteBeddings.empty()) {
+    knowing.siteBeddings = std::make_shared<const SiteBeddings>(whole->siteBeddings);
+  }
+  const auto reader = format->pieces(knowing);
   TranslatedBook pieces;
   TranslatedBook book;
   try {
@@ -130,7 +136,8 @@ void CheckReadingInPieces(FormatReader read, std::string_view text, const Reader
   if (wholeStop) Fail("a reader in pieces does not stop where the whole does", wholeStop->what());
   if (pieces.lines != whole->lines || pieces.sourceLines != whole->sourceLines ||
       book.records != whole->records || book.headerLine != whole->headerLine ||
-      book.recordedDeclination != whole->recordedDeclination) {
+      book.recordedDeclination != whole->recordedDeclination ||
+      book.siteBeddings != whole->siteBeddings) {
     Fail("a reader in pieces gives another book");
   }
 }

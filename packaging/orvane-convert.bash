@@ -59,7 +59,7 @@ _orvane_convert() {
       mapfile -t COMPREPLY < <(compgen -W "fdt csv fpl rgf" -- "$cur")
       return
       ;;
-    --location)
+    --location | --site)
       COMPREPLY=()
       return
       ;;
@@ -68,7 +68,7 @@ _orvane_convert() {
     local options="--settings --declination --untilting --no-surface --no-lineation
       --no-sense --no-projection --max-misfit --decimal -o --output --to --keep-comments
       --location --stereonet --analysis --bootstrap --seed --exclude --from --sense-codes
-      --sense --show-input -h --help --version"
+      --sense --show-input --sites --site -h --help --version"
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   else
     _orvane_convert_files "$cur"

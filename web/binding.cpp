@@ -18,6 +18,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -53,6 +54,10 @@ struct PageRun {
   std::uint32_t counts[3] = {0, 0, 0};
   bool stopped = false;
   std::string stopMessages;  // what the run told the user before it stopped, "\n" after each
+  // The sites of the run in the order of their first lines, and the site of each line
+  // (an index into them).
+  std::vector<std::string> siteNames;
+  std::vector<std::uint32_t> lineSites;
 
   void Clear() { *this = PageRun(); }
 };
@@ -62,6 +67,13 @@ PageRun gRun;
 // The faults of the last run that went through every line, as the desktop program's
 // net shows them: a stopped run leaves the net of the run before.
 orvane::NetData gNet;
+// That run's output lines and their sites, from which the net of one site is drawn.
+std::string gNetOutput;
+std::vector<std::uint32_t> gNetLineSites;
+
+// The site of the lines above any site line in the next run: the file's name, or
+// "typed input".
+std::string gFirstSite = "typed input";
 
 // What the calls below that give text or bytes return; valid until the next of them.
 std::string gResult;
@@ -92,9 +104,19 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
     run.stopMessages += message;
     run.stopMessages += '\n';
   });
+  batch.StartSite(gFirstSite);
+  std::unordered_map<std::string, std::uint32_t> siteIndex;
   std::string line;
   ForEachLine(text, [&](std::string_view input) {
     const orvane::LineResult result = batch.ConvertInputLine(input, line);
+    if (run.lineSites.empty() || result.site != run.siteNames[run.lineSites.back()]) {
+      const auto [at, added] = siteIndex.try_emplace(
+          std::string(result.site), static_cast<std::uint32_t>(run.siteNames.size()));
+      if (added) run.siteNames.emplace_back(result.site);
+      run.lineSites.push_back(at->second);
+    } else {
+      run.lineSites.push_back(run.lineSites.back());
+    }
     PageOutcome page = kCopied;
     switch (result.outcome) {
       case orvane::LineOutcome::Copied:
@@ -248,7 +270,44 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   }
   gNet = orvane::NetData();
   ForEachLine(gRun.output, [](std::string_view line) { gNet.AddOutputLine(line); });
+  gNetOutput = gRun.output;
+  gNetLineSites = gRun.lineSites;
   return 1;
+}
+
+// The site of the lines above any site line ("# site NAME") in the next run.
+ORVANE_EXPORT void orvane_first_site(const char* name, std::size_t size) {
+  gFirstSite.assign(name, size);
+}
+// The sites of the last run in the order of their first lines, each followed by "\n",
+// in the result; and the site of each line, an index into them.
+ORVANE_EXPORT void orvane_site_names() {
+  gResult.clear();
+  for (const std::string& name : gRun.siteNames) {
+    gResult += name;
+    gResult += '\n';
+  }
+}
+ORVANE_EXPORT const std::uint32_t* orvane_line_sites() {
+  return gRun.lineSites.data();
+}
+// The net of the last completed run drawn with the faults of site `site` only (an
+// index of that run's sites, as orvane_site_names gave them after it), or of all sites
+// for -1. Returns the faults on it.
+ORVANE_EXPORT std::size_t orvane_net_site(int site) {
+  gNet = orvane::NetData();
+  std::size_t i = 0;
+  ForEachLine(gNetOutput, [site, &i](std::string_view line) {
+    // A line of another site counts as left out, so that the faults keep their lines.
+    if (site >= 0 &&
+        (i >= gNetLineSites.size() || gNetLineSites[i] != static_cast<std::uint32_t>(site))) {
+      ++gNet.skippedLines;
+    } else {
+      gNet.AddOutputLine(line);
+    }
+    ++i;
+  });
+  return gNet.faults.size();
 }
 
 ORVANE_EXPORT const char* orvane_output() {

@@ -77,6 +77,9 @@
     //   outcomes: a Uint8Array, one OUTCOME per input line that got an output line
     //   messages: the messages of the unreadable lines, in order
     //   counts:   { converted, unreadable, copied }
+    //   sites:    the sites of the run in the order of their first lines ("# site
+    //             NAME"; above any, options.firstSite or "typed input")
+    //   lineSites: a Uint32Array, the site of each line (an index into sites)
     //   stopped:  true when an unreadable declination or untilting ended the run;
     //             the lines before the one that stopped it are kept
     //   stopMessages: what the run told the user before it stopped
@@ -87,6 +90,7 @@
       const pieces = [this.put(input), this.put(String(o.declination)), this.put(String(o.untilting))];
       let complete;
       try {
+        this.withTexts([o.firstSite || 'typed input'], (p, n) => this.m._orvane_first_site(p, n));
         complete = this.m._orvane_convert(
           pieces[0][0], pieces[0][1], pieces[1][0], pieces[1][1], pieces[2][0], pieces[2][1], flags);
       } finally {
@@ -97,7 +101,12 @@
       const outcomesPtr = m._orvane_outcomes();
       const messages = this.text(m._orvane_messages(), m._orvane_messages_size());
       const stopMessages = this.text(m._orvane_stop_messages(), m._orvane_stop_messages_size());
+      m._orvane_site_names();
+      const siteNames = this.resultText();
+      const sitesPtr = m._orvane_line_sites() >> 2;
       return {
+        sites: siteNames === '' ? [] : siteNames.slice(0, -1).split('\n'),
+        lineSites: m.HEAPU32.slice(sitesPtr, sitesPtr + lineCount),
         output: this.text(m._orvane_output(), m._orvane_output_size()),
         outcomes: m.HEAPU8.slice(outcomesPtr, outcomesPtr + lineCount),
         messages: messages === '' ? [] : messages.slice(0, -1).split('\n'),
@@ -197,6 +206,12 @@
       const ok = this.withTexts([source, declination, untilting], (sp, sn, dp, dn, up, un) =>
         this.m._orvane_net_svg(projection === 'equal-angle' ? 1 : 0, sp, sn, dp, dn, up, un, width, height));
       return ok ? this.resultBytes() : null;
+    },
+
+    // Draws the net of the last completed run with the faults of one of its sites (an
+    // index into its sites), or of all for -1.
+    netSite(site) {
+      this.m._orvane_net_site(site);
     },
 
     // { faults, skipped }: faults on the net and lines left out of it.

@@ -128,13 +128,20 @@
     if (input.textarea.title !== title) input.textarea.title = title;
   });
 
-  // For the keyboard: the message of the line the caret is on, under the input.
+  // For the keyboard: the message of the line the caret is on, under the input, and,
+  // when the last run of the input as it is found two sites or more, its site.
+  let runSites = null; // { sites, lineSites } of the last run
   function describeCaret() {
     let text = '';
-    if (input.marks.size > 0 && document.activeElement === input.textarea) {
+    if (document.activeElement === input.textarea) {
       const line = input.caretLine();
       const message = input.marks.get(line);
       if (message !== undefined) text = `Line ${line + 1}: ${message}`;
+      if (runSites && runSites.sites.length > 1 && !inputEditedSinceRun &&
+          line < runSites.lineSites.length) {
+        const site = `Site: ${runSites.sites[runSites.lineSites[line]]}`;
+        text = text === '' ? site : `${text} · ${site}`;
+      }
     }
     say('input-status', text);
   }
@@ -219,7 +226,12 @@
 
   function convert() {
     const o = options();
-    const run = engine.convert(input.text, o);
+    // Lines above any site line belong to the file's site, named without extension.
+    const dot = source.name === null ? -1 : source.name.lastIndexOf('.');
+    const firstSite =
+      source.name === null ? 'typed input' : dot > 0 ? source.name.slice(0, dot) : source.name;
+    const run = engine.convert(input.text, { ...o, firstSite });
+    runSites = { sites: run.sites, lineSites: run.lineSites };
     lastRun = { id: (lastRun ? lastRun.id : 0) + 1, options: o };
     inputEditedSinceRun = false;
     output.text = run.output;
@@ -247,10 +259,13 @@
       net = {
         runId: lastRun.id,
         source: source.name === null ? 'typed input' : source.name,
+        runSource: source.name === null ? 'typed input' : source.name,
         declination: o.declination,
         untilting: o.untilting,
+        site: -1,
         ...engine.netCounts(),
       };
+      offerSites(run);
       netChanged();
     }
     showStale();
@@ -455,7 +470,7 @@
   }
 
   async function drawNet() {
-    const key = `${net ? net.runId : 0} ${netProjection()}`;
+    const key = netKey();
     if (netDrawn === key) return;
     netDrawn = key;
     const what = net
@@ -492,9 +507,48 @@
     if (netDrawn === key) say('net-status', '');
   }
 
+  // The sites of a completed run with faults to draw, offered when there are two or
+  // more; the site shown stays when the new run has it.
+  function offerSites(run) {
+    const select = $('net-site');
+    const shown = select.value === '-1' ? null : select.selectedOptions[0].textContent;
+    const withFaults = new Set();
+    run.outcomes.forEach((outcome, i) => {
+      if (outcome === OUTCOME.CONVERTED) withFaults.add(run.lineSites[i]);
+    });
+    select.replaceChildren(new Option('All sites', '-1'));
+    run.sites.forEach((name, i) => {
+      if (withFaults.has(i)) select.append(new Option(name, String(i)));
+    });
+    $('net-site-choice').hidden = select.options.length < 3;
+    const again = [...select.options].find((option) => option.value !== '-1' && option.textContent === shown);
+    select.value = again ? again.value : '-1';
+    showNetSite();
+  }
+
+  function showNetSite() {
+    if (!net) return;
+    const select = $('net-site');
+    const site = Number(select.value);
+    engine.netSite(site);
+    Object.assign(net, { site, ...engine.netCounts() });
+    net.source = site < 0 ? net.runSource : `${net.runSource}, site ${select.selectedOptions[0].textContent}`;
+  }
+
+  $('net-site').addEventListener('change', () => {
+    showNetSite();
+    netChanged();
+  });
+
+  // What a drawing shows: "runId projection", and " site N" for one site's faults.
+  function netKey() {
+    const site = net && net.site >= 0 ? ` site ${net.site}` : '';
+    return `${net ? net.runId : 0} ${netProjection()}${site}`;
+  }
+
   function drawNetIfDue() {
     if (!engine) return;
-    const key = `${net ? net.runId : 0} ${netProjection()}`;
+    const key = netKey();
     if (netDrawn === key) return;
     const crowded = net !== null && net.faults > NET_DRAW_LIMIT && !netAsked;
     $('net-crowded').hidden = !crowded;

@@ -232,6 +232,7 @@ std::string BookLine::Text(const ReaderOptions& options, std::string_view commen
   if (options.sense && sense_ != 0) field(std::string_view(&sense_, 1));
   // Without a field the line would be a comment, and the record lost.
   const bool nothing = line.empty();
+  if (!nothing && !bedding_.empty()) field(bedding_);
   if (nothing) line.push_back('?');
   const std::string_view note = Trim(nothing || Unreadable(options) ? recordText : comment);
   if (!note.empty()) {
@@ -253,10 +254,58 @@ void AppendCommentPart(std::string& comment, std::string_view part) {
   comment.append(part);
 }
 
+void MeanPlane::Add(double dipDirection, double dip) {
+  // The upward normal; a vertical plane's is horizontal, and either way round: all
+  // are turned toward the first.
+  const Vector3 normal = DirectionOf(dipDirection, dip - 90);
+  if (!any_) {
+    for (std::size_t i = 0; i < 3; ++i) first_[i] = normal[i];
+    any_ = true;
+  }
+  double along = 0;
+  for (std::size_t i = 0; i < 3; ++i) along += normal[i] * first_[i];
+  const double sign = along < 0 ? -1 : 1;
+  for (std::size_t i = 0; i < 3; ++i) sum_[i] += sign * normal[i];
+}
+
+std::optional<std::string> MeanPlane::Token() const {
+  Vector3 mean = {sum_[0], sum_[1], sum_[2]};
+  const double length = LengthOf(mean);
+  if (!any_ || !(length > 1e-9)) return std::nullopt;
+  mean = UnitOf(mean);
+  if (mean[2] > 0) {  // pointing down: the same plane's upward normal
+    for (double& c : mean) c = -c;
+  }
+  const double dip = RoundTo(PlungeOf(mean) + 90, 4);
+  const double dipDirection = WrapDegrees(RoundTo(AzimuthOf(mean), 4));
+  std::string token;
+  AppendFieldNumber(token, dipDirection);
+  token.push_back('/');
+  AppendFieldNumber(token, dip);
+  return token;
+}
+
 void TranslatedBook::Add(std::string line, long sourceLine, bool record) {
   lines.push_back(std::move(line));
   sourceLines.push_back(sourceLine);
+  lineSites.push_back(site_);
   if (record) ++records;
+}
+
+void TranslatedBook::EnterSite(std::string_view name) {
+  if (name == siteNames[site_]) return;
+  // A name is one line, as a site line's is: "two\nlines" is "two lines".
+  std::string cleaned;
+  AppendCleaned(cleaned, Trim(name));
+  if (cleaned == siteNames[site_]) return;
+  if (cleaned.empty()) {
+    site_ = 0;
+    return;
+  }
+  const auto [at, added] =
+      siteIndex_.try_emplace(cleaned, static_cast<std::uint32_t>(siteNames.size()));
+  if (added) siteNames.push_back(std::move(cleaned));
+  site_ = at->second;
 }
 
 }  // namespace orvane

@@ -90,6 +90,8 @@ class BookLine {
   // 'N', 'R', 'D', 'S'; 0 for a sense that is not known (no letter is written).
   void Sense(char letter) { sense_ = letter; }
   void SenseUnreadable() { sense_ = '?'; }
+  // The bedding field as the engine reads it ("90/30"), written after the sense.
+  void Bedding(std::string_view token) { bedding_.assign(token); }
   // True when a field that the options ask for cannot be translated.
   bool Unreadable(const ReaderOptions& options) const;
 
@@ -106,6 +108,22 @@ class BookLine {
   std::string lineation_ = "?";
   std::string lineationWithoutPlane_;
   char sense_ = 0;
+  std::string bedding_;
+};
+
+// The bedding field of the mean of plane attitudes (each dip direction and dip), as
+// the mean of their unit normals turned into one hemisphere, to four decimals:
+// a bedding a run untilts about within 0.0001 degrees of the mean. Nothing when the
+// normals cancel.
+class MeanPlane {
+ public:
+  void Add(double dipDirection, double dip);
+  std::optional<std::string> Token() const;
+
+ private:
+  double sum_[3] = {0, 0, 0};
+  double first_[3] = {0, 0, 0};
+  bool any_ = false;
 };
 
 // "# " + text, one line: line breaks and other control characters become blanks.

@@ -172,6 +172,10 @@ struct Columns {
   std::vector<int> senses;    // in the order sense, movement, fault_or_sz_type, type
   std::vector<int> comments;  // in the order comment, notes, remarks, id, station, site, name
   bool apsgNames = false;     // fazi, finc, lazi or linc: APSG's senses
+  int site = kNone;           // the site of a row: site, station, locality, location
+  int bedding = kNone;        // a bedding attitude as the bedding field takes it
+  int beddingDipDirection = kNone;
+  int beddingDip = kNone;
 
   bool Recognised() const {
     return (dip != kNone && (dipDirection != kNone || strike != kNone)) ||
@@ -179,7 +183,10 @@ struct Columns {
   }
   int Score() const {
     int n = 0;
-    for (const int c : {dipDirection, dip, strike, trend, plunge, rake, rakeEnd}) n += c != kNone;
+    for (const int c : {dipDirection, dip, strike, trend, plunge, rake, rakeEnd, site, bedding,
+                        beddingDipDirection, beddingDip}) {
+      n += c != kNone;
+    }
     return n + static_cast<int>(senses.size() + comments.size());
   }
   bool Any() const { return Score() > 0 || quadrant != kNone; }
@@ -216,6 +223,10 @@ Columns FindColumns(const std::vector<std::string>& names) {
     if (const int i = FindColumn(keys, {s}); i != kNone) c.comments.push_back(i);
   }
   c.apsgNames = FindColumn(keys, {"fazi", "finc", "lazi", "linc"}) != kNone;
+  c.site = FindColumn(keys, {"site", "station", "locality", "location"});
+  c.bedding = FindColumn(keys, {"bedding"});
+  c.beddingDipDirection = FindColumn(keys, {"beddingdipdirection", "beddingdipdir", "beddingdd"});
+  c.beddingDip = FindColumn(keys, {"beddingdip"});
   return c;
 }
 
@@ -503,7 +514,13 @@ class TableReader {
     } else {
       line.Sense(sense);
     }
+    if (const std::string bedding = Bedding(record); !bedding.empty()) line.Bedding(bedding);
     return line.Text(options_, Comment(record), record.text);
+  }
+
+  // The row's site; empty for the file's own.
+  std::string_view Site(const Record& record) const {
+    return WithoutFormulaGuard(Cell(record, c_.site));
   }
 
  private:
@@ -680,6 +697,26 @@ class TableReader {
     return unreadable ? '?' : 0;
   }
 
+  // The row's bedding field: the bedding cell as written ("90/30", "N10E30E"), or
+  // dip direction "/" dip from two columns. A cell with a blank would be two fields:
+  // "?", which the run reports when it untilts.
+  std::string Bedding(const Record& record) const {
+    if (const std::string_view cell = Cell(record, c_.bedding); !cell.empty()) {
+      return cell.find_first_of(" \t,") == std::string_view::npos ? std::string(cell) : "?";
+    }
+    const std::string_view dd = Cell(record, c_.beddingDipDirection);
+    const std::string_view dip = Cell(record, c_.beddingDip);
+    if (dd.empty() && dip.empty()) return {};
+    const auto d = Number(dd);
+    const auto a = Number(dip);
+    if (!d || !a) return "?";
+    std::string token;
+    AppendFieldNumber(token, *d);
+    token.push_back('/');
+    AppendFieldNumber(token, *a);
+    return token;
+  }
+
   std::string Comment(const Record& record) const {
     std::string comment;
     for (const int column : c_.comments) {
@@ -796,6 +833,7 @@ class CsvReader final : public PieceReader {
       for (const auto& field : record.fields) {
         empty = empty && Trim(std::string_view(field)).empty();
       }
+      if (!empty) book.EnterSite(rows_->Site(record));
       book.Add(empty ? std::string() : rows_->Translate(record), record.line, !empty);
     }
     line_ = reader.Line();

@@ -22,6 +22,7 @@ void LinePieceReader::Read(std::string_view piece, bool last, TranslatedBook& bo
     Line(text, book);
     text = {};
   }
+  if (last) Finish(book);
   std::string rest(text);
   pending_.swap(rest);
 }

@@ -13,11 +13,13 @@
 // comment. Readers work on decoded UTF-8 text (DecodeFileText).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orvane {
@@ -28,6 +30,11 @@ enum class SenseCodes {
   Apsg,         // 1 normal, -1 reverse (hanging wall down, up)
   TectonicsFp,  // 1 reverse, 2 normal, 3 dextral, 4 sinistral, 0 and 5 unknown
 };
+
+// The bedding of each site of a file as the bedding field its lines carry
+// ("95.1234/31.2346"), by site name ("" for the file's own site): what a reader
+// finds of a whole file, SG2PS's averaged bedding rows of a LOCATION.
+using SiteBeddings = std::unordered_map<std::string, std::string>;
 
 struct ReaderOptions {
   // The fields the lines carry, as the run will read them (SurfaceData,
@@ -42,6 +49,11 @@ struct ReaderOptions {
   // SG2PS: the DIP_DIR column holds right-hand-rule strikes (its ".set" file says
   // "DATARULE: R"; see RgfSettingsFileName).
   bool rightHandRuleStrikes = false;
+  // The beddings of the file's sites from an earlier reading of it (the book's
+  // siteBeddings), which the faults' lines then carry as their bedding field: bedding
+  // rows may stand below the faults they apply to. Without them a piece reader
+  // writes no site's bedding; a whole-text reader reads the text again with them.
+  std::shared_ptr<const SiteBeddings> siteBeddings;
 };
 
 // The lines a reader made of a file.
@@ -54,8 +66,29 @@ struct TranslatedBook {
   // "magnetic_declination", degrees, east positive), as written; "" when none.
   std::string recordedDeclination;
   bool withoutSenseColumn = false;  // a table whose columns give no sense (namedSense)
+  // The site of each line, beside `lines`: an index into siteNames, 0 for the file's
+  // own site (named after the file; siteNames[0] is empty). A reader of a source that
+  // names sites (a spreadsheet's site column, SG2PS LOCATION, a StraboSpot spot)
+  // enters each (EnterSite) before it adds the site's lines; the lines keep their
+  // numbering. siteNames stays when lines are taken out between pieces.
+  std::vector<std::uint32_t> lineSites;
+  std::vector<std::string> siteNames{std::string()};
+  // Set once the whole text has been read, by a reader whose source gives a site's
+  // bedding apart from its faults (ReaderOptions::siteBeddings).
+  SiteBeddings siteBeddings;
 
   void Add(std::string line, long sourceLine, bool record);
+  // The site of the lines added next, trimmed, its control characters blanks; an
+  // empty name is the file's own site.
+  void EnterSite(std::string_view name);
+  // The name of the site of line `i`, empty for the file's own site.
+  std::string_view SiteOfLine(std::size_t i) const {
+    return i < lineSites.size() ? std::string_view(siteNames[lineSites[i]]) : std::string_view();
+  }
+
+ private:
+  std::uint32_t site_ = 0;
+  std::unordered_map<std::string, std::uint32_t> siteIndex_;
 };
 
 // A file that a reader cannot go on with as a whole: "column \"sense\" holds
@@ -97,6 +130,8 @@ class LinePieceReader : public PieceReader {
 
  protected:
   virtual void ReadLine(std::string_view line, TranslatedBook& book) = 0;
+  // After the last line.
+  virtual void Finish(TranslatedBook&) {}
   long LineNumber() const { return number_; }
 
  private:
@@ -169,7 +204,10 @@ std::string RecordedDeclinationNote(std::string_view recorded, std::string_view 
 TranslatedBook ReadTectonicsFpFile(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> TectonicsFpPieceReader(const ReaderOptions& options);
 // SG2PS data file (.rgf): stops when the file has no header row with DATATYPE,
-// DIP_DIR and DIP.
+// DIP_DIR and DIP. A row's LOCATION (an empty one continues the row above) is the
+// site of its line. The BEDDING rows of a LOCATION are averaged (their unit normals
+// added, the mean taken) into the bedding field of each of its faults' lines, to four
+// decimals: "120 30 45 20 N 95.1234/31.2346 # id 4; ALPHA".
 TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options);
 std::unique_ptr<PieceReader> Sg2psPieceReader(const ReaderOptions& options);
 

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "angles.h"
 #include "book_lines.h"
 #include "format_readers.h"
 #include "numbers.h"
@@ -107,6 +109,8 @@ class RgfReader final : public LinePieceReader {
     const auto cell = [&cells](int c) -> std::string_view {
       return c == kNone ? std::string_view() : std::string_view(cells[static_cast<std::size_t>(c)]);
     };
+    const std::string_view location = cell(location_);
+    book.EnterSite(location);
     // Rows of other data types (BEDDING, ...) are kept as comments. A row without a
     // data type that is a word cannot be read: its cells are not where the header
     // says (an extra tab moves them), so it becomes an error line.
@@ -119,14 +123,16 @@ class RgfReader final : public LinePieceReader {
       book.Add(out.Text(options_, {}, line), LineNumber(), true);
       return;
     }
-    if (dataType != "STRIAE") {
-      book.Add(CommentLine(dataType + ": " + std::string(line)), LineNumber(), false);
-      return;
-    }
-
     std::optional<double> dd = StrToFloat(cell(dipDir_));
     const auto planeDip = StrToFloat(cell(dip_));
     if (dd && options_.rightHandRuleStrikes) dd = WrapDegrees(*dd + 90);
+    if (dataType != "STRIAE") {
+      if (dataType == "BEDDING" && dd && planeDip && IsFoldableDip(*planeDip)) {
+        beddings_[std::string(location)].Add(*dd, *planeDip);
+      }
+      book.Add(CommentLine(dataType + ": " + std::string(line)), LineNumber(), false);
+      return;
+    }
     if (dd && planeDip) out.Plane(*dd, *planeDip);
 
     const auto l1 = StrToFloat(cell(lineDir_));
@@ -153,7 +159,17 @@ class RgfReader final : public LinePieceReader {
     if (!cell(id_).empty()) AppendCommentPart(comment, "id " + std::string(cell(id_)));
     if (!cell(location_).empty()) AppendCommentPart(comment, std::string(cell(location_)));
     AppendCommentPart(comment, cell(note_));
+    if (options_.siteBeddings) {
+      const auto bedding = options_.siteBeddings->find(std::string(location));
+      if (bedding != options_.siteBeddings->end()) out.Bedding(bedding->second);
+    }
     book.Add(out.Text(options_, comment, line), LineNumber(), true);
+  }
+
+  void Finish(TranslatedBook& book) override {
+    for (const auto& [location, mean] : beddings_) {
+      if (const auto token = mean.Token()) book.siteBeddings[location] = *token;
+    }
   }
 
   // The first line that is not blank names the columns.
@@ -187,6 +203,7 @@ class RgfReader final : public LinePieceReader {
   int sense_ = kNone, id_ = kNone, location_ = kNone, note_ = kNone;
   std::vector<int> filled_;  // columns whose blank cells repeat the row above
   std::vector<std::string> above_;
+  std::unordered_map<std::string, MeanPlane> beddings_;  // the bedding rows by LOCATION
 };
 
 }  // namespace
@@ -194,7 +211,13 @@ class RgfReader final : public LinePieceReader {
 TranslatedBook ReadSg2psFile(std::string_view text, const ReaderOptions& options) {
   TranslatedBook book;
   RgfReader(options).Read(text, true, book);
-  return book;
+  if (options.siteBeddings || book.siteBeddings.empty()) return book;
+  // Bedding rows may stand below the faults of their LOCATION: read again, knowing them.
+  ReaderOptions knowing = options;
+  knowing.siteBeddings = std::make_shared<const SiteBeddings>(std::move(book.siteBeddings));
+  TranslatedBook again;
+  RgfReader(knowing).Read(text, true, again);
+  return again;
 }
 
 std::unique_ptr<PieceReader> Sg2psPieceReader(const ReaderOptions& options) {

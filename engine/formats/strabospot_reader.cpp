@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "angles.h"
 #include "book_lines.h"
 #include "format_readers.h"
 #include "numbers.h"
@@ -65,15 +66,20 @@ std::string TextOf(const Json& object, const char* key) {
   return {};
 }
 
+// The dip direction of a planar orientation, or its strike's by the right-hand rule.
+std::optional<double> DipDirectionOf(const Json& planar) {
+  if (const auto dipDirection = NumberOf(planar, "dip_direction")) return dipDirection;
+  if (const auto strike = NumberOf(planar, "strike")) return WrapDegrees(*strike + 90);
+  return std::nullopt;
+}
+
 void AddFault(TranslatedBook& book, const Json& fault, const std::string& comment,
-              const ReaderOptions& options) {
+              const std::string& bedding, const ReaderOptions& options) {
   BookLine plane;
-  std::optional<double> dipDirection = NumberOf(fault, "dip_direction");
+  const std::optional<double> dipDirection = DipDirectionOf(fault);
   const auto dip = NumberOf(fault, "dip");
-  if (!dipDirection) {
-    if (const auto strike = NumberOf(fault, "strike")) dipDirection = WrapDegrees(*strike + 90);
-  }
   if (dipDirection && dip) plane.Plane(*dipDirection, *dip);
+  if (!bedding.empty()) plane.Bedding(bedding);
 
   std::vector<const Json*> lineations;
   if (const auto it = fault.find("associated_orientation"); it != fault.end() && it->is_array()) {
@@ -110,7 +116,13 @@ void AddFault(TranslatedBook& book, const Json& fault, const std::string& commen
   for (const Json* lineation : lineations) add(plane, lineation);
 }
 
-// The faults of one spot.
+bool IsPlanar(const Json& entry, const char* featureType) {
+  return entry.is_object() && TextOf(entry, "type") == "planar_orientation" &&
+         TextOf(entry, "feature_type") == featureType;
+}
+
+// The faults of one spot, which is their site (by its name, else its id). The spot's
+// bedding measurements, averaged, are the bedding field of its faults' lines.
 void AddSpot(TranslatedBook& book, const Json& spot, const ReaderOptions& options) {
   if (!spot.is_object()) return;
   const auto props = spot.find("properties");
@@ -118,17 +130,22 @@ void AddSpot(TranslatedBook& book, const Json& spot, const ReaderOptions& option
   const auto data = p.find("orientation_data");
   if (data == p.end() || !data->is_array()) return;
   std::string comment;
-  if (const std::string name = TextOf(p, "name"); !name.empty()) {
-    AppendCommentPart(comment, "spot " + name);
-  }
+  const std::string name = TextOf(p, "name");
+  if (!name.empty()) AppendCommentPart(comment, "spot " + name);
   std::string id = TextOf(p, "id");
   if (id.empty()) id = TextOf(spot, "id");
   if (!id.empty()) AppendCommentPart(comment, "id " + id);
+  book.EnterSite(name.empty() ? id : name);
+  MeanPlane mean;
   for (const auto& entry : *data) {
-    if (entry.is_object() && TextOf(entry, "type") == "planar_orientation" &&
-        TextOf(entry, "feature_type") == "fault") {
-      AddFault(book, entry, comment, options);
-    }
+    if (!IsPlanar(entry, "bedding")) continue;
+    const auto dipDirection = DipDirectionOf(entry);
+    const auto dip = NumberOf(entry, "dip");
+    if (dipDirection && dip && IsFoldableDip(*dip)) mean.Add(*dipDirection, *dip);
+  }
+  const std::string bedding = mean.Token().value_or(std::string());
+  for (const auto& entry : *data) {
+    if (IsPlanar(entry, "fault")) AddFault(book, entry, comment, bedding, options);
   }
 }
 

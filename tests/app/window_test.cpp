@@ -5,6 +5,7 @@
 // command line.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,6 +335,76 @@ class WindowTest : public QObject {
     emit w.Stereonet1->FaultClicked(2);
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
     QCOMPARE(SelectedLine(w.RichEdit2->textCursor()), 2);
+  }
+
+  // The status bar names the site of the caret's line as the last run found it; the
+  // Stereonet page offers all sites or one.
+  void sitesInTheStatusBarAndTheStereonet() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    p.Convert(
+        "120 30 45 20 N\n"
+        "# site North quarry\n"
+        "# bedding 90/30\n"
+        "90 60 90 60 N\n"
+        "90 60 90 60 N\n"
+        "#Site: B\n"
+        "200 60 250 40 D\n");
+    const auto siteAt = [&w](int line) {
+      QTextCursor c(w.RichEdit1->document()->findBlockByNumber(line));
+      w.RichEdit1->setTextCursor(c);
+      return w.SiteText();
+    };
+    QCOMPARE(siteAt(0), QString("Site: typed input"));
+    QCOMPARE(siteAt(1), QString("Site: North quarry"));
+    QCOMPARE(siteAt(4), QString("Site: North quarry"));
+    QCOMPARE(siteAt(6), QString("Site: B"));
+    QVERIFY(w.findChild<QLabel*>("SiteLabel1")->isVisible());
+
+    StereonetView& net = *w.Stereonet1;
+    QCOMPARE(net.Sites(), QStringList({"typed input", "North quarry", "B"}));
+    QVERIFY(net.findChild<QComboBox*>("Site1")->isVisibleTo(&net));
+    QCOMPARE(net.Data().faults.size(), std::size_t{4});
+    net.ShowSite("North quarry");
+    QCOMPARE(net.Data().faults.size(), std::size_t{2});
+    QCOMPARE(net.Data().faults[0].outputLine, 3);  // the faults keep their output lines
+    QCOMPARE(net.Data().faults[1].outputLine, 4);
+    QCOMPARE(net.Provenance().source, std::string("typed input, site North quarry"));
+    // A new run of the same sites keeps the one shown.
+    w.Button2Click();
+    QCOMPARE(net.ShownSite(), QString("North quarry"));
+    QCOMPARE(net.Data().faults.size(), std::size_t{2});
+    net.ShowSite({});
+    QCOMPARE(net.Data().faults.size(), std::size_t{4});
+
+    // Edited since the run: the site is not told until the next run.
+    w.RichEdit1->setTextCursor(QTextCursor(w.RichEdit1->document()->findBlockByNumber(6)));
+    w.RichEdit1->insertPlainText("# changed\n");
+    QCOMPARE(w.SiteText(), QString());
+  }
+
+  // An SG2PS file: LOCATION is the site, its bedding rows untilt its faults.
+  void sg2psLocationsAndBeddingInTheWindow() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    const QString rgf = dir_.filePath("beds.rgf");
+    WriteAll(rgf,
+             "DATA_ID\tLOCATION\tDATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\n"
+             "1\tALPHA\tSTRIAE\t90\t79.7197\t90\t79.7197\tNORMAL\n"
+             "2\t\tBEDDING\t80\t20\n3\t\tBEDDING\t100\t20\n"
+             "4\tBETA\tSTRIAE\t90\t60\t90\t60\tNORMAL\n");
+    QVERIFY(w.LoadInputFile(rgf));
+    QVERIFY(w.RichEdit1->toPlainText().contains("90 79.7197 90 79.7197 N 90/19.7197 # id 1"));
+    w.Edit2->setText("100");
+    w.Button2Click();
+    const QStringList out = w.RichEdit2->toPlainText().split('\n');
+    QCOMPARE(out[1], QString("  90 60  90 60 N # id 1; ALPHA"));
+    QCOMPARE(out[4], QString("# error in bedding dip data [90 60 90 60 N # id 4; BETA]"));
+    w.RichEdit1->setTextCursor(QTextCursor(w.RichEdit1->document()->findBlockByNumber(0)));
+    QCOMPARE(w.SiteText(), QString("Site: beds"));
+    w.RichEdit1->setTextCursor(QTextCursor(w.RichEdit1->document()->findBlockByNumber(4)));
+    QCOMPARE(w.SiteText(), QString("Site: BETA"));
+    QCOMPARE(w.Stereonet1->Sites(), QStringList({"ALPHA"}));  // BETA's fault is an error line
   }
 
   void numericSensesAreReadAsTheUserSays() {

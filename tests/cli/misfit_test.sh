@@ -9,7 +9,7 @@ cd "$work" || exit 2
 pass=0
 fail=0
 
-printf '# site 4\n90 60 120 10 N # steep\n120 30 45 20 N\n35 50 N\n90 30 45 0 N\n' >book.txt
+printf '# outcrop 4\n90 60 120 10 N # steep\n120 30 45 20 N\n35 50 N\n90 30 45 0 N\n' >book.txt
 printf '[correction]\nwest=10\n[Options]\nprojection to the surface=0\n' >settings.ini
 # Two records, the first over two lines: the second is the field book's line 3.
 printf 'dip_direction,dip,trend,plunge,sense,comment\n120,30,45,20,N,"two\nlines"\n90,60,120,10,N,steep\n' >book.csv

@@ -36,8 +36,8 @@ check csv-by-extension 1 "\
  208 66 214 65 R # two lines; Station A2
 # error in liniation data [120 30 ? N # A3;120;30;;20;N;no trend]
 # error in character data [120 30 45 20 # sense not seen; Station A4]" "\
-site.csv:6: error in liniation data
-site.csv:7: error in character data" -- "$bin" --declination 2 site.csv
+site.csv:6: error in liniation data (site A3)
+site.csv:7: error in character data (site A4)" -- "$bin" --declination 2 site.csv
 
 check csv-show-input 0 "\
 # Ridge survey, sheet 2
@@ -54,13 +54,13 @@ check csv-no-sense 1 "\
  120 30  45 20 # quarry wall; Station A1
  210 66 215 60 # two lines; Station A2
 # error in liniation data [120 30 ? # A3;120;30;;20;N;no trend]
- 120 30  45 20 # sense not seen; Station A4" "site.csv:6: error in liniation data" \
+ 120 30  45 20 # sense not seen; Station A4" "site.csv:6: error in liniation data (site A3)" \
   -- "$bin" --no-sense --no-projection site.csv
 
 # Standard input is text unless --from says otherwise; its lines are named "-".
 check csv-from-stdin 1 "$("$bin" site.csv 2>/dev/null)" "\
--:6: error in liniation data
--:7: error in character data" -- sh -c "\"$bin\" --from csv - < site.csv"
+-:6: error in liniation data (site A3)
+-:7: error in character data (site A4)" -- sh -c "\"$bin\" --from csv - < site.csv"
 # Read whole from a pipe as in pieces from the file.
 check fpl-from-pipe 1 "$("$bin" site.fpl 2>/dev/null)" "$("$bin" site.fpl 2>&1 >/dev/null | sed 's/^site.fpl:/-:/')" \
   -- sh -c "cat site.fpl | \"$bin\" --from fpl -"
@@ -73,8 +73,8 @@ check csv-as-text 1 "$(head -1 site.csv)
 # A ".txt" with a header row is a spreadsheet; a ".csv" without one a field book.
 cp site.csv table.txt
 check txt-with-header 1 "$("$bin" site.csv 2>/dev/null)" "\
-table.txt:6: error in liniation data
-table.txt:7: error in character data" -- "$bin" table.txt
+table.txt:6: error in liniation data (site A3)
+table.txt:7: error in character data (site A4)" -- "$bin" table.txt
 printf '120,30,45,20,N\n' >book.csv
 check csv-without-header 0 " 120 30  45 20 N " "" -- "$bin" --no-projection book.csv
 
@@ -111,9 +111,9 @@ check csv-line-column 0 "\
 dip_direction,dip,trend,plunge,sense,comment,line
 120,30,45,20,,quarry wall; Station A1,3
 210,66,215,60,,two lines; Station A2,4
-120,30,45,20,,sense not seen; Station A4,7" "site.csv:6: error in liniation data" \
+120,30,45,20,,sense not seen; Station A4,7" "site.csv:6: error in liniation data (site A3)" \
   -- sh -c "\"$bin\" --no-sense --no-projection --to csv site.csv | tr -d '\r'"
-check rgf-data-id 0 "$(printf 'L3\nL4\nL7')" "site.csv:6: error in liniation data" \
+check rgf-data-id 0 "$(printf 'L3\nL4\nL7')" "site.csv:6: error in liniation data (site A3)" \
   -- sh -c "\"$bin\" --no-sense --to rgf site.csv | tail -n +2 | cut -f1"
 
 check fpl 1 "\
@@ -147,11 +147,12 @@ check rgf-shifted-row 1 "# DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE
 # error in surface data [? ? ? # STRIAE 120 30 45 20 NORMAL]" "shifted.rgf:2: error in surface data" \
   -- "$bin" shifted.rgf
 
-# site.set says DATARULE: R: the DIP_DIR column holds right-hand-rule strikes.
+# site.set says DATARULE: R: the DIP_DIR column holds right-hand-rule strikes, the
+# bedding row's too, whose attitude RIDGE's faults carry.
 check rgf-with-set-file 0 "\
 # DATA_ID LOCATION LOC_X LOC_Y FORMATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE COMMENT
-151 61 R80E N # id 1; RIDGE; first
-300 65 215 60 R # id 2; RIDGE
+151 61 R80E N 180/10 # id 1; RIDGE; first
+300 65 215 60 R 180/10 # id 2; RIDGE
 # BEDDING: 3    marl BEDDING 90 10" "" -- "$bin" --show-input site.rgf
 check rgf-converted 0 "\
 # DATA_ID LOCATION LOC_X LOC_Y FORMATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE COMMENT
@@ -161,19 +162,19 @@ check rgf-converted 0 "\
 cp site.rgf other.rgf
 check rgf-without-set-file 0 "\
 # DATA_ID LOCATION LOC_X LOC_Y FORMATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE COMMENT
-61 61 R80S N # id 1; RIDGE; first
-210 65 215 60 R # id 2; RIDGE
+61 61 R80S N 90/10 # id 1; RIDGE; first
+210 65 215 60 R 90/10 # id 2; RIDGE
 # BEDDING: 3    marl BEDDING 90 10" "" -- "$bin" --show-input other.rgf
 
 check strabospot 1 "\
  118 30  48 11 N # spot Ridge 1; id 17
 # error in liniation data [120 30 ? N # {\"type\":\"planar_orientation\",\"feature_type\":\"fault\",\"strike\":30,\"dip\":30,\"fault_or_sz_type\":\"normal\",\"associated_orientation\":[{\"type\":\"linear_orientation\",\"plunge\":20}]}]" \
-  "site.json:16: error in liniation data" -- "$bin" --declination 2 site.json
+  "site.json:16: error in liniation data (site Ridge 1)" -- "$bin" --declination 2 site.json
 
 # A fault data file from a spreadsheet: CR LF, comment and error lines left out.
 check csv-to-fdt 1 "" "\
-site.csv:6: error in liniation data
-site.csv:7: error in character data" -- "$bin" --declination 2 -o out site.csv
+site.csv:6: error in liniation data (site A3)
+site.csv:7: error in character data (site A4)" -- "$bin" --declination 2 -o out site.csv
 if [ "$(cat out.fdt)" != "$(printf ' 118 30  48 11 N # quarry wall; Station A1\r\n 208 66 214 65 R # two lines; Station A2\r')" ]; then
   echo "FAIL csv-to-fdt: file"; fail=$((fail + 1))
 fi
@@ -211,10 +212,10 @@ check declination-recorded 0 "$("$bin" --show-input site.json)" \
   -- "$bin" --show-input declined.json
 check declination-recorded-applied 1 "$("$bin" --declination -12.5 site.json 2>/dev/null)" "\
 orvane-convert: declined.json: $project_note, and the run's declination of -12.5 (west positive), the project's, is applied
-declined.json:16: error in liniation data" -- "$bin" --declination -12.5 declined.json
+declined.json:16: error in liniation data (site Ridge 1)" -- "$bin" --declination -12.5 declined.json
 check declination-recorded-other 1 "$("$bin" --declination 2 site.json 2>/dev/null)" "\
 orvane-convert: -: $project_note, and the run's declination of 2 (west positive) is applied
--:16: error in liniation data" -- sh -c "\"$bin\" --declination 2 --from strabospot <declined.json"
+-:16: error in liniation data (site Ridge 1)" -- sh -c "\"$bin\" --declination 2 --from strabospot <declined.json"
 # Tables of other programs and papers. Angelier's shape, worked by hand: 045 60S 80E
 # dips 60 to 135, the rake 80 from the end 045 gives 115.57/58.53; 090 50N 30W
 # 0/50 and 290.36/22.52; N30W 70SW 45N 240/70 and 311.12/41.64; the azimuth 340 on

@@ -514,6 +514,37 @@ async function main() {
     await page.click('#format-integer');
     await page.click('#sense-data');
 
+    // Sites: the run's sites with faults are offered over the net, one of them drawn
+    // alone, and the caret's line names its site under the input.
+    const sited = '# site A\n# bedding 270/0\n120 30 45 20 N\n# site B\n# bedding 270/0\n' +
+      '200 60 250 40 D\n210 65 215 60 R\n';
+    await page.$eval('#input', (el, text) => {
+      el.lineEditor.text = text;
+    }, sited);
+    await page.click('#convert');
+    const offered = await page.evaluate(() => ({
+      hidden: document.getElementById('net-site-choice').hidden,
+      sites: [...document.getElementById('net-site').options].map((o) => o.textContent),
+    }));
+    check(!offered.hidden && JSON.stringify(offered.sites) === '["All sites","A","B"]',
+      'the sites of the run are offered over the net', JSON.stringify(offered));
+    await page.$eval('#net-section', (el) => el.scrollIntoView());
+    await page.select('#net-site', '1');
+    await page.waitForFunction(() => document.getElementById('net').dataset.drawn.endsWith(' site 1'), { timeout: 10000 });
+    check((await page.$eval('#net', (el) => el.alt)) ===
+      'Stereonet, equal area, lower hemisphere: 2 faults drawn, 5 lines left out', 'the net of site B alone is drawn');
+    const siteStatus = await page.evaluate((at) => {
+      const textarea = document.getElementById('input');
+      textarea.focus();
+      textarea.setSelectionRange(at, at);
+      textarea.dispatchEvent(new KeyboardEvent('keyup'));
+      return document.getElementById('input-status').textContent;
+    }, sited.indexOf('210 65'));
+    check(siteStatus === 'Site: B', 'with the caret on a line of site B, its site shows under the input', siteStatus);
+    await page.$eval('#input', (el, text) => {
+      el.lineEditor.text = text;
+    }, beds);
+
     // An unreadable declination stops the run at the first line that converts; the
     // lines before it stay, the message box says why, and the net is out of date.
     await replaceFieldText(page, '#declination', 'x');

@@ -293,6 +293,54 @@ TEST(CsvReader, CommentColumnsInTheirOrder) {
   EXPECT_EQ(lines[2], "120 30 45 20 N # ID 8; Name Ridge");
 }
 
+// The site column by each of its names; a row with an empty site cell is in the
+// file's own site. Site and station stay in the comment as before.
+TEST(CsvReader, SiteColumn) {
+  for (const char* name : {"site", "Station", "LOCALITY", "location"}) {
+    const std::string csv = std::string("dd,dip,trend,plunge,sense,") + name +
+                            "\n120,30,45,20,N,North\n\n120,30,45,20,N,\n120,30,45,20,N,Ridge\n"
+                            "120,30,45,20,N,North\n";
+    const TranslatedBook book = ReadCsvTable(csv, {});
+    // A blank line stays in the site above it.
+    const std::vector<std::string_view> sites = {"", "North", "North", "", "Ridge", "North"};
+    ASSERT_EQ(book.lines.size(), sites.size()) << name;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+      EXPECT_EQ(book.SiteOfLine(i), sites[i]) << name << " line " << i;
+    }
+  }
+  // A name is one line.
+  EXPECT_EQ(ReadCsvTable("dd,dip,site\n1,2,\" two\nlines \"\n", {}).SiteOfLine(1), "two lines");
+  EXPECT_EQ(Read("dd,dip,trend,plunge,sense,station\n120,30,45,20,N,S1")[1],
+            "120 30 45 20 N # station S1");
+  EXPECT_EQ(Read("dd,dip,trend,plunge,sense,locality\n120,30,45,20,N,S1")[1], "120 30 45 20 N");
+}
+
+// A bedding column, or bedding dip direction and dip, becomes the line's bedding field.
+TEST(CsvReader, BeddingColumns) {
+  const struct {
+    const char* csv;
+    const char* line;
+  } rows[] = {
+      {"dd,dip,trend,plunge,sense,bedding\n120,30,45,20,N,90/30", "120 30 45 20 N 90/30"},
+      {"dd,dip,trend,plunge,sense,Bedding\n120,30,45,20,N,N10E30E", "120 30 45 20 N N10E30E"},
+      {"dd,dip,trend,plunge,sense,bedding\n120,30,45,20,N,", "120 30 45 20 N"},
+      {"dd,dip,trend,plunge,sense,bedding\n120,30,45,20,N,\"90 30\"", "120 30 45 20 N ?"},
+      {"dd,dip,trend,plunge,sense,bedding_dip_direction,bedding_dip\n120,30,45,20,N,90,30.5",
+       "120 30 45 20 N 90/30.5"},
+      {"dd;dip;trend;plunge;sense;Bedding Dip Direction;Bedding Dip\n120;30;45;20;N;90;30,5",
+       "120 30 45 20 N 90/30.5"},
+      {"dd,dip,trend,plunge,sense,bedding_dd,bedding_dip\n120,30,45,20,N,x,30", "120 30 45 20 N ?"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Read(row.csv)[1], row.line) << row.csv;
+  // The run untilts about it.
+  ConversionOptions options;
+  options.UntiltingText = "100";
+  LineContext ctx(options, nullptr);
+  ZelmDataC datum;
+  ASSERT_TRUE(ConvertLine(datum, "90 60 90 60 N 90/30", ctx));
+  EXPECT_NEAR(datum.Dip, 30, 1e-9);
+}
+
 TEST(CsvReader, MissingAndBadCells) {
   const Lines lines = Read(
       "dip_direction,dip,trend,plunge,sense,id\n"

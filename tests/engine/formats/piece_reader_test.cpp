@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,16 +40,21 @@ Outcome InPieces(const InputFormat& format, const std::string& text, std::size_t
       whole.lines.insert(whole.lines.end(), book.lines.begin(), book.lines.end());
       whole.sourceLines.insert(whole.sourceLines.end(), book.sourceLines.begin(),
                                book.sourceLines.end());
+      whole.lineSites.insert(whole.lineSites.end(), book.lineSites.begin(), book.lineSites.end());
       book.lines.clear();
       book.sourceLines.clear();
+      book.lineSites.clear();
     }
     reader->Read({}, true, book);
     whole.lines.insert(whole.lines.end(), book.lines.begin(), book.lines.end());
     whole.sourceLines.insert(whole.sourceLines.end(), book.sourceLines.begin(),
                              book.sourceLines.end());
+    whole.lineSites.insert(whole.lineSites.end(), book.lineSites.begin(), book.lineSites.end());
     whole.records = book.records;
     whole.headerLine = book.headerLine;
     whole.recordedDeclination = book.recordedDeclination;
+    whole.siteNames = book.siteNames;
+    whole.siteBeddings = book.siteBeddings;
   });
 }
 
@@ -101,8 +107,14 @@ TEST(PieceReaders, PiecesOfEverySizeGiveTheWholeBook) {
     const InputFormat& format = *FindInputFormat(r.format);
     ASSERT_NE(format.pieces, nullptr) << r.format;
     const Outcome whole = Capture([&](TranslatedBook& book) { book = format.read(r.text, {}); });
+    // The beddings of the sites, found by a reading of the whole, as the converter's
+    // last reading of a file in pieces is given them.
+    ReaderOptions knowing;
+    if (!whole.book.siteBeddings.empty()) {
+      knowing.siteBeddings = std::make_shared<const SiteBeddings>(whole.book.siteBeddings);
+    }
     for (std::size_t size = 1; size <= r.text.size(); ++size) {
-      const Outcome pieces = InPieces(format, r.text, size, {});
+      const Outcome pieces = InPieces(format, r.text, size, knowing);
       EXPECT_EQ(pieces.stop, whole.stop) << r.text << " in pieces of " << size;
       if (whole.stop) continue;
       EXPECT_EQ(pieces.book.lines, whole.book.lines) << r.text << " in pieces of " << size;
@@ -110,6 +122,11 @@ TEST(PieceReaders, PiecesOfEverySizeGiveTheWholeBook) {
       EXPECT_EQ(pieces.book.records, whole.book.records) << r.text << size;
       EXPECT_EQ(pieces.book.headerLine, whole.book.headerLine) << r.text << size;
       EXPECT_EQ(pieces.book.recordedDeclination, whole.book.recordedDeclination) << r.text;
+      EXPECT_EQ(pieces.book.siteBeddings, whole.book.siteBeddings) << r.text << size;
+      ASSERT_EQ(pieces.book.lineSites.size(), whole.book.lines.size()) << r.text << size;
+      for (std::size_t i = 0; i < whole.book.lines.size(); ++i) {
+        EXPECT_EQ(pieces.book.SiteOfLine(i), whole.book.SiteOfLine(i)) << r.text << size;
+      }
     }
   }
 }

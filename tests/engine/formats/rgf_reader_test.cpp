@@ -1,9 +1,11 @@
 // SG2PS data files: the header, repeated cells, pitches, sense words, the ".set" rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "batch_run.h"
 #include "format_readers.h"
 #include "reader_test_support.h"
 
@@ -34,10 +36,11 @@ TEST(RgfReader, RowsRepeatedCellsAndComments) {
   const TranslatedBook book = ReadSg2psFile(rgf, {});
   const Lines expected = {
       "# DATA_ID LOCATION LOC_X LOC_Y FORMATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE COMMENT",
-      "120 30 45 20 N # id 1; ALPHA; first",
-      "210 65 215 60 R # id 2; ALPHA",
+      // ALPHA's bedding row stands below its first faults, and applies to them too.
+      "120 30 45 20 N 90/10 # id 1; ALPHA; first",
+      "210 65 215 60 R 90/10 # id 2; ALPHA",
       "# BEDDING: 3    BEDDING BEDDING 90 10",
-      "120 30 45 20 D # id 4; ALPHA",
+      "120 30 45 20 D 90/10 # id 4; ALPHA",
       "",
       "120 30 45 20 # id 5; BETA",
       "120 30 45 20 ? # 6      120 30 45 20 sideways",
@@ -123,6 +126,57 @@ TEST(RgfReader, RightHandRuleStrikesFromTheSetFile) {
       Rgf("DATATYPE|DIP_DIR|DIP|L_DIP_DIR|L_DIP|SENSE\nSTRIAE|300|30|45|20|N\n");
   EXPECT_EQ(ReadSg2psFile(rgf, options).lines[1], "30 30 45 20 N");
   EXPECT_EQ(ReadSg2psFile(rgf, {}).lines[1], "300 30 45 20 N");
+}
+
+// Two bedding rows of a LOCATION, 80/20 and 100/20, average to 90/19.7197 (their
+// normals added); faults made by tilting 90/60 with 90/60 N and 300/70 with 30/0 D about
+// that bedding (computed apart from the engine) come back at full untilting. The
+// bedding rows stand below the first fault; another LOCATION has no bedding.
+TEST(RgfReader, BeddingRowsAveragedPerLocation) {
+  const std::string rgf =
+      Rgf("DATA_ID|LOCATION|DATATYPE|DIP_DIR|DIP|L_DIP_DIR|L_DIP|SENSE\n"
+          "1|ALPHA|STRIAE|90|79.7197|90|79.7197|NORMAL\n"
+          "2||BEDDING|80|20|||\n"
+          "3||BEDDING|100|20|||\n"
+          "4||STRIAE|305.8330|53.3765|28.5237|9.7128|DEXTRAL\n"
+          "5|BETA|STRIAE|90|60|90|60|NORMAL\n");
+  const TranslatedBook book = ReadSg2psFile(rgf, {});
+  const Lines expected = {
+      "# DATA_ID LOCATION DATATYPE DIP_DIR DIP L_DIP_DIR L_DIP SENSE",
+      "90 79.7197 90 79.7197 N 90/19.7197 # id 1; ALPHA",
+      "# BEDDING: 2  BEDDING 80 20",
+      "# BEDDING: 3  BEDDING 100 20",
+      "305.833 53.3765 28.5237 9.7128 D 90/19.7197 # id 4; ALPHA",
+      "90 60 90 60 N # id 5; BETA",
+  };
+  EXPECT_EQ(book.lines, expected);
+  EXPECT_EQ(book.SiteOfLine(0), "");
+  EXPECT_EQ(book.SiteOfLine(1), "ALPHA");
+  EXPECT_EQ(book.SiteOfLine(3), "ALPHA");
+  EXPECT_EQ(book.SiteOfLine(5), "BETA");
+
+  ConversionOptions options;
+  options.UntiltingText = "100";
+  options.ProjectionToSurface = false;
+  BatchRun run(options, nullptr);
+  std::string out;
+  const struct {
+    std::size_t line;
+    FaultNumbers untilted;
+  } rows[] = {{1, {90, 60, true, 90, 60, 'N'}}, {4, {300, 70, true, 30, 0, 'D'}}};
+  for (const auto& row : rows) {
+    const LineResult result = run.ConvertInputLine(book.lines[row.line], out);
+    ASSERT_EQ(result.outcome, LineOutcome::Converted) << out;
+    EXPECT_NEAR(result.fault.dipDirection, row.untilted.dipDirection, 0.01) << out;
+    EXPECT_NEAR(result.fault.dip, row.untilted.dip, 0.01) << out;
+    EXPECT_NEAR(result.fault.plunge, row.untilted.plunge, 0.01) << out;
+    // A horizontal lineation may come out at either end.
+    EXPECT_NEAR(std::fabs(std::remainder(result.fault.trend - row.untilted.trend, 180)), 0, 0.01)
+        << out;
+    EXPECT_EQ(result.fault.sense, row.untilted.sense) << out;
+  }
+  // A LOCATION without bedding rows stays an error line when untilted.
+  EXPECT_EQ(run.ConvertInputLine(book.lines[5], out).message, "error in bedding dip data");
 }
 
 TEST(RgfReader, HeaderIsNeeded) {

@@ -73,10 +73,11 @@ const char kProject[] = R"({
 TEST(StraboSpotReader, FaultsLineationsAndSenses) {
   const TranslatedBook book = ReadStraboSpotProject(kProject, {});
   const Lines expected = {
-      "120 30 45 20 N # spot R-12; id 1001",
-      "120 30 50.5 22 N # spot R-12; id 1001",
-      "120 40 30 0 D # spot R-12; id 1001",    // strike 30, right-hand rule; along the strike
-      "120 40 120 40 N # spot R-13; id 1002",  // down the dip: the dip-slip letter
+      // R-12's bedding (strike 10, right-hand rule) is the bedding field of its faults.
+      "120 30 45 20 N 100/20 # spot R-12; id 1001",
+      "120 30 50.5 22 N 100/20 # spot R-12; id 1001",
+      "120 40 30 0 D 100/20 # spot R-12; id 1001",  // strike 30, right-hand rule; along the strike
+      "120 40 120 40 N # spot R-13; id 1002",       // down the dip: the dip-slip letter
       "200 70 110 5 S # spot R-13; id 1002",
       // no lineation; no sense from "strike_slip" nor from the movement "dextral"
       "200 70 ? # {\"type\":\"planar_orientation\",\"feature_type\":\"fault\",\"dip_direction\""
@@ -90,6 +91,25 @@ TEST(StraboSpotReader, FaultsLineationsAndSenses) {
   EXPECT_EQ(book.sourceLines, (std::vector<long>{18, 19, 28, 40, 43, 44, 48}));
   EXPECT_EQ(book.records, 7);
   EXPECT_EQ(testing::Convert(book.lines[5]).error, "error in liniation data");
+  // Each spot is the site of its faults.
+  const std::vector<std::string_view> sites = {"R-12", "R-12", "R-12", "R-13",
+                                               "R-13", "R-13", "R-13"};
+  for (std::size_t i = 0; i < sites.size(); ++i) EXPECT_EQ(book.SiteOfLine(i), sites[i]) << i;
+}
+
+// A spot's bedding measurements are averaged (their normals added); a spot without a
+// name is its id.
+TEST(StraboSpotReader, BeddingOfASpotAveraged) {
+  const TranslatedBook book = ReadStraboSpotProject(
+      R"({"spotsDb": [{"properties": {"id": 7, "orientation_data": [
+           {"type": "planar_orientation", "feature_type": "bedding", "dip_direction": 80, "dip": 20},
+           {"type": "planar_orientation", "feature_type": "fault", "dip_direction": 120, "dip": 30,
+            "fault_or_sz_type": "normal",
+            "associated_orientation": [{"type": "linear_orientation", "trend": 45, "plunge": 20}]},
+           {"type": "planar_orientation", "feature_type": "bedding", "strike": 10, "dip": 20}]}}]})",
+      {});
+  EXPECT_EQ(book.lines, (Lines{"120 30 45 20 N 90/19.7197 # id 7"}));
+  EXPECT_EQ(book.SiteOfLine(0), "7");
 }
 
 TEST(StraboSpotReader, SpotsAsAListAndFieldsOfTheRun) {
