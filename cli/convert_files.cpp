@@ -211,10 +211,11 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     Tell(streams.err, "input and output are the same file");
     return kExitUsage;
   }
-  // Different names may still be one file, through a link.
+  // One name given twice is one file before it exists; different names may still be
+  // one file, through a link.
   for (std::size_t i = 0; i < written.size(); ++i) {
     for (std::size_t k = 0; k < i; ++k) {
-      if (IsInput(IdentityOfPath(written[k]), written[i])) {
+      if (written[k] == written[i] || IsInput(IdentityOfPath(written[k]), written[i])) {
         Tell(streams.err,
              "two outputs are the same file: '" + written[k] + "' and '" + written[i] + "'");
         return kExitUsage;
