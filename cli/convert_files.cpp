@@ -350,11 +350,11 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     std::vector<std::string> siteNames;
     if (report || plotFile) {
       AnalyseSites(result.sites, job.analysisSettings,
-                   [&](const SiteFaults& site, analysis::SiteAnalysis&& analysis) {
-                     if (report) report->Add({site.site, &analysis});
+                   [&](const SiteFaults& site, analysis::SiteAnalysis&& siteAnalysis) {
+                     if (report) report->Add({site.site, &siteAnalysis});
                      if (plotFile) {
                        siteNames.push_back(site.site);
-                       analysed.push_back(std::move(analysis));
+                       analysed.push_back(std::move(siteAnalysis));
                      }
                    });
     }
