@@ -76,7 +76,8 @@ bool IsJsonName(std::string_view fileName) {
   });
 }
 
-std::string AnalysisOfSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings) {
+void AnalyseSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings,
+                  const std::function<void(const SiteFaults&, analysis::SiteAnalysis&&)>& each) {
   std::vector<LineRange> exclude = settings.exclude;
   std::sort(exclude.begin(), exclude.end(),
             [](const LineRange& a, const LineRange& b) { return a.first < b.first; });
@@ -89,15 +90,21 @@ std::string AnalysisOfSites(std::vector<SiteFaults>& sites, const AnalysisSettin
       merged.push_back(r);
     }
   }
-  // One site's analysis at a time: each holds its right dihedra grid.
-  analysis::AnalysisWriter writer(settings.json);
   for (SiteFaults& site : sites) {
     for (analysis::FaultRecord& fault : site.faults) {
       if (Excluded(merged, fault.line)) fault.excluded = true;
     }
-    const analysis::SiteAnalysis analysed = analysis::AnalyseSite(site.faults, settings.options);
-    writer.Add({site.site, &analysed});
+    each(site, analysis::AnalyseSite(site.faults, settings.options));
   }
+}
+
+std::string AnalysisOfSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings) {
+  // One site's analysis at a time: each holds its right dihedra grid.
+  analysis::AnalysisWriter writer(settings.json);
+  AnalyseSites(sites, settings,
+               [&writer](const SiteFaults& site, analysis::SiteAnalysis&& analysed) {
+                 writer.Add({site.site, &analysed});
+               });
   return writer.Finish();
 }
 

@@ -3,6 +3,7 @@
 // text report (analysis_report.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,8 +58,12 @@ struct AnalysisSettings {
   bool json = false;
 };
 
-// Analyses each site (its faults on an excluded line marked so) and writes them all,
-// in the order given, as JSON or as the text report. The faults are marked in place.
+// Analyses each site (its faults on an excluded line marked so, in place) and hands
+// it to `each`, one site at a time in the order given; `json` is not read.
+void AnalyseSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings,
+                  const std::function<void(const SiteFaults&, analysis::SiteAnalysis&&)>& each);
+
+// AnalyseSites written all together as JSON or as the text report.
 std::string AnalysisOfSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings);
 
 }  // namespace orvane::cli

@@ -11,12 +11,14 @@
 #include <system_error>
 #include <utility>
 
+#include "analysis/analysis_report.h"
 #include "atomic_file.h"
 #include "convert_run.h"
 #include "fault_file.h"
 #include "file_error.h"
 #include "format_input.h"
 #include "line_reader.h"
+#include "plot_export.h"
 #include "regular_file.h"
 #include "spool_file.h"
 #include "stereonet_export.h"
@@ -162,9 +164,15 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
       return kExitUsage;
     }
   }
-  // So does a stereonet name of no format this build writes.
+  // So does a stereonet or plot name of no format this build writes.
   if (job.stereonet) {
     if (const auto error = StereonetNameError(*job.stereonet)) {
+      Tell(streams.err, *error);
+      return kExitUsage;
+    }
+  }
+  if (job.plot) {
+    if (const auto error = PlotNameError(*job.plot)) {
       Tell(streams.err, *error);
       return kExitUsage;
     }
@@ -197,6 +205,7 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   }
   if (job.stereonet) written.push_back(*job.stereonet);
   if (job.analysis && *job.analysis != "-") written.push_back(*job.analysis);
+  if (job.plot) written.push_back(*job.plot);
   const auto inputIdentity = input->Identity();
   bool outputIsInput = false;
   for (const std::string& name : written)
@@ -205,10 +214,11 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     Tell(streams.err, "input and output are the same file");
     return kExitUsage;
   }
-  // Different names may still be one file, through a link.
+  // One name given twice is one file before it exists; different names may still be
+  // one file, through a link.
   for (std::size_t i = 0; i < written.size(); ++i) {
     for (std::size_t k = 0; k < i; ++k) {
-      if (IsInput(IdentityOfPath(written[k]), written[i])) {
+      if (written[k] == written[i] || IsInput(IdentityOfPath(written[k]), written[i])) {
         Tell(streams.err,
              "two outputs are the same file: '" + written[k] + "' and '" + written[i] + "'");
         return kExitUsage;
@@ -220,11 +230,13 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   std::vector<std::unique_ptr<AtomicFile>> outputFiles;  // parallel to names; null for "-"
   std::optional<AtomicFile> netFile;
   std::optional<AtomicFile> analysisFile;
+  std::optional<AtomicFile> plotFile;
   try {
     for (const std::string& name : names)
       outputFiles.push_back(name == "-" ? nullptr : std::make_unique<AtomicFile>(name));
     if (job.stereonet) netFile.emplace(*job.stereonet);
     if (job.analysis && *job.analysis != "-") analysisFile.emplace(*job.analysis);
+    if (job.plot) plotFile.emplace(*job.plot);
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;
@@ -307,7 +319,7 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
   settings.keepSites = job.sites;
   settings.countSites = job.listSites;
   settings.collectNet = netFile.has_value();
-  settings.collectFaults = job.analysis.has_value();
+  settings.collectFaults = job.analysis || job.plot;
   settings.threads = job.threads;
   std::vector<std::unique_ptr<AtomicFileSink>> fileSinks;
   std::vector<RunOutput> outputs;
@@ -359,10 +371,23 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
         return kExitFailed;
       }
     }
-    if (job.analysis) {
-      AnalysisSettings analysis = job.analysisSettings;
-      analysis.json = IsJsonName(*job.analysis);
-      const std::string text = AnalysisOfSites(result.sites, analysis);
+    // One analysis for the report and the plots; the plots need every site's at once.
+    std::optional<analysis::AnalysisWriter> report;
+    if (job.analysis) report.emplace(IsJsonName(*job.analysis));
+    std::vector<analysis::SiteAnalysis> analysed;
+    std::vector<std::string> siteNames;
+    if (report || plotFile) {
+      AnalyseSites(result.sites, job.analysisSettings,
+                   [&](const SiteFaults& site, analysis::SiteAnalysis&& siteAnalysis) {
+                     if (report) report->Add({site.site, &siteAnalysis});
+                     if (plotFile) {
+                       siteNames.push_back(site.site);
+                       analysed.push_back(std::move(siteAnalysis));
+                     }
+                   });
+    }
+    if (report) {
+      const std::string text = report->Finish();
       if (analysisFile) {
         analysisFile->Write(text);
       } else {
@@ -370,11 +395,26 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
         streams.out.Flush();
       }
     }
+    if (plotFile) {
+      std::vector<SitePlots> sites;
+      for (std::size_t i = 0; i < analysed.size(); ++i)
+        sites.push_back({siteNames[i], &analysed[i]});
+      PlotOptions options;
+      options.method = job.plotMethod;
+      std::string error;
+      if (!WritePlots(
+              *job.plot, sites, job.plotKind, options,
+              [&plotFile](std::string_view bytes) { plotFile->Write(bytes); }, error)) {
+        Tell(streams.err, error);
+        return kExitFailed;
+      }
+    }
     for (const auto& outputFile : outputFiles) {
       if (outputFile) outputFile->Commit();
     }
     if (netFile) netFile->Commit();
     if (analysisFile) analysisFile->Commit();
+    if (plotFile) plotFile->Commit();
   } catch (const FileError& e) {
     Tell(streams.err, e.what());
     return kExitFailed;

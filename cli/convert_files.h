@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis_export.h"
+#include "analysis_plots.h"
 #include "byte_streams.h"
 #include "conversion_options.h"
 #include "file_formats.h"
@@ -39,6 +40,12 @@ struct FileJob {
   // exists and is not a regular one (/dev/null, a named pipe) is written directly.
   std::optional<std::string> analysis;
   AnalysisSettings analysisSettings;  // its `json` follows from the name
+  // The plots of that analysis (made without a report when `analysis` is not given):
+  // an .svg, .png or .pdf file name (PlotNameError), one kind or all of them, the
+  // stress method of the stress, misfit and Mohr plots.
+  std::optional<std::string> plot;
+  std::optional<PlotKind> plotKind;
+  StressMethod plotMethod = StressMethod::Michael;
   unsigned threads = 1;
   // The input's format (--from): empty to choose by the file's name and first bytes
   // (InputFormatOfFile); standard input is then text.
@@ -72,8 +79,9 @@ struct StandardStreams {
 // one (and without the analysis there), draws the stereonet and writes the analysis
 // when asked. The lines above any site line are in the site named by `location`, else
 // after the input (DefaultLocation). Returns the exit status:
-// - kExitUsage, before anything is read, when an output file, the stereonet or the
-//   analysis is the input file (also through a link): "input and output are the same
+// - kExitUsage, before anything is read, when the stereonet's or the plots' name is of
+//   no format this build writes; when an output file, the stereonet, the analysis or
+//   the plots are the input file (also through a link): "input and output are the same
 //   file"; when two of them are one: "two outputs are the same file"; or when a format refuses
 //   the run's options (FormatWriter::Refusal, a TectonicsFP file without lineations);
 // - kExitFailed when the input cannot be read, a file cannot be written or the run
@@ -93,10 +101,10 @@ struct StandardStreams {
 //   them and namedSense is 0, a note on standard error before the run: "crete.txt:
 //   no sense column: give the sense of its faults with --sense N, R, D or S, or
 //   convert it with --no-sense";
-// - otherwise the run's status, with every file in place (the stereonet and the
-//   analysis of the lines converted, also when some were not). Diagnostics of translated
-//   input name the line of the source file, and so do the line numbers of the
-//   formats written (the csv `line` column, the rgf DATA_ID).
+// - otherwise the run's status, with every file in place (the stereonet, the
+//   analysis and its plots of the lines converted, also when some were not). Diagnostics of
+//   translated input name the line of the source file, and so do the line numbers of the formats
+//   written (the csv `line` column, the rgf DATA_ID).
 // Files are replaced atomically; a symbolic link is written through.
 int ConvertFiles(const FileJob& job, StandardStreams streams);
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "analysis_export.h"
@@ -26,6 +27,7 @@
 #include "ini_file_io.h"
 #include "numbers.h"
 #include "orvane_version.h"
+#include "plot_export.h"
 #include "process_setup.h"
 #include "program_end.h"
 #include "settings_file.h"
@@ -81,6 +83,16 @@ const char kUsage[] =
     "                       same input and seed give the same analysis\n"
     "  --exclude LINES      leave the faults on these lines of FILE out of the analysis,\n"
     "                       e.g. 12,15-18 (listed as left out, \"excluded\")\n"
+    "  --plot FILE          also draw the analysis: for each site the stress axes, the\n"
+    "                       P and T axes with their density (kinematics), the right\n"
+    "                       dihedra, the Hoeppener plot, the misfit histogram and the\n"
+    "                       Mohr diagram, written as SVG, PNG or PDF (a page per\n"
+    "                       site) by the name's extension (.svg, .png, .pdf); the\n"
+    "                       analysis is that of --analysis, which it does not need\n"
+    "  --plot-kind KIND     draw one plot per site: stress, kinematics, dihedra,\n"
+    "                       hoeppener, misfit or mohr\n"
+    "  --plot-method NAME   the inversion the stress, misfit and Mohr plots show:\n"
+    "                       michael (default), angelier or iterative\n"
     "  --from FORMAT        read FILE as text (a field book), csv (a spreadsheet with a\n"
     "                       header row), table (columns apart by blanks, tabs, commas\n"
     "                       or semicolons, with a header row, one written as a\n"
@@ -113,7 +125,8 @@ const char kUsage[] =
     "another format held no fault record), 2 the run stopped or a file could not be\n"
     "read or written, 64 usage error (also a format that cannot carry the run, such\n"
     "as fpl with --no-lineation, a stereonet name that ends in neither .svg nor\n"
-    ".png, or standard output asked for twice, as by --analysis - with -o -).\n";
+    ".png, a plot name that ends in none of .svg, .png and .pdf, or standard output\n"
+    "asked for twice, as by --analysis - with -o -).\n";
 
 // The help text with the default seed put in.
 std::string Usage() {
@@ -155,6 +168,9 @@ struct CommandLine {
   std::optional<int> bootstrap;
   std::optional<std::uint64_t> seed;
   std::vector<LineRange> exclude;
+  std::optional<std::string> plot;
+  std::optional<orvane::PlotKind> plotKind;
+  std::optional<orvane::StressMethod> plotMethod;
   std::string from;
   bool showInput = false;
   orvane::SenseCodes senseCodes = orvane::SenseCodes::Unknown;
@@ -205,6 +221,9 @@ enum Option {
   kExclude,
   kSites,
   kSite,
+  kPlot,
+  kPlotKind,
+  kPlotMethod,
 };
 
 // The largest --bootstrap: a million resamples of a site of 40 faults take seconds.
@@ -223,7 +242,16 @@ std::optional<T> WholeNumber(std::string_view text, T max) {
 
 // Whether the run is analysed: the options that only the analysis reads need it.
 bool AnalysisAsked(const CommandLine& cmd) {
-  return cmd.analysis.has_value();
+  return cmd.analysis || cmd.plot;
+}
+
+// The stress method --plot-method names.
+std::optional<orvane::StressMethod> StressMethodArgument(std::string_view text) {
+  for (const auto method : {orvane::StressMethod::Michael, orvane::StressMethod::Angelier,
+                            orvane::StressMethod::Iterative}) {
+    if (orvane::StressMethodName(method) == text) return method;
+  }
+  return std::nullopt;
 }
 
 // Parses argv; returns an exit status when the program should end at once.
@@ -253,6 +281,9 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
       {"exclude", required_argument, nullptr, kExclude},
       {"sites", no_argument, nullptr, kSites},
       {"site", required_argument, nullptr, kSite},
+      {"plot", required_argument, nullptr, kPlot},
+      {"plot-kind", required_argument, nullptr, kPlotKind},
+      {"plot-method", required_argument, nullptr, kPlotMethod},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -304,6 +335,19 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
         break;
       case kSites: cmd.listSites = true; break;
       case kSite: cmd.sites.emplace_back(optarg); break;
+      case kPlot: cmd.plot = optarg; break;
+      case kPlotKind: {
+        auto kind = PlotKindArgument(optarg);
+        if (const auto* message = std::get_if<std::string>(&kind)) return UsageError(*message);
+        cmd.plotKind = std::get<orvane::PlotKind>(kind);
+        break;
+      }
+      case kPlotMethod:
+        if (!(cmd.plotMethod = StressMethodArgument(optarg))) {
+          return UsageError(std::string("unknown method '") + optarg +
+                            "' for --plot-method: choose michael, angelier or iterative");
+        }
+        break;
       case kFrom:
         if (!orvane::FindInputFormat(optarg)) {
           return UsageError(std::string("unknown format '") + optarg + "' for --from: choose " +
@@ -343,10 +387,11 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
     }
   }
   if (argc - optind > 1) return UsageError("only one input file can be given");
-  if (cmd.showInput && (!cmd.outputs.empty() || cmd.to || cmd.stereonet || cmd.analysis)) {
+  if (cmd.showInput &&
+      (!cmd.outputs.empty() || cmd.to || cmd.stereonet || cmd.analysis || cmd.plot)) {
     return UsageError(
         "--show-input writes field-book lines to standard output: not with -o, --to, "
-        "--stereonet or --analysis");
+        "--stereonet, --analysis or --plot");
   }
   if (!AnalysisAsked(cmd)) {
     const char* analysisOption = cmd.bootstrap          ? "--bootstrap"
@@ -354,7 +399,14 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
                                  : !cmd.exclude.empty() ? "--exclude"
                                                         : nullptr;
     if (analysisOption)
-      return UsageError(std::string(analysisOption) + " changes the analysis: give --analysis");
+      return UsageError(std::string(analysisOption) +
+                        " changes the analysis: give --analysis or --plot");
+  }
+  if (!cmd.plot) {
+    const char* plotOption = cmd.plotKind     ? "--plot-kind"
+                             : cmd.plotMethod ? "--plot-method"
+                                              : nullptr;
+    if (plotOption) return UsageError(std::string(plotOption) + " changes the plots: give --plot");
   }
   // Standard output takes one writer: the converted lines or the analysis.
   if (cmd.analysis == "-") {
@@ -433,6 +485,9 @@ int main(int argc, char** argv) {
     if (cmd.bootstrap) job.analysisSettings.options.bootstrap = *cmd.bootstrap;
     if (cmd.seed) job.analysisSettings.options.seed = *cmd.seed;
     job.analysisSettings.exclude = cmd.exclude;
+    job.plot = cmd.plot;
+    job.plotKind = cmd.plotKind;
+    if (cmd.plotMethod) job.plotMethod = *cmd.plotMethod;
     job.threads = WorkerThreads();
     job.from = cmd.from;
     job.showInput = cmd.showInput;

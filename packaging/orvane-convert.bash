@@ -39,6 +39,18 @@ _orvane_convert() {
       _orvane_convert_files "$cur" .svg .png
       return
       ;;
+    --plot)
+      _orvane_convert_files "$cur" .svg .png .pdf
+      return
+      ;;
+    --plot-kind)
+      mapfile -t COMPREPLY < <(compgen -W "stress kinematics dihedra hoeppener misfit mohr" -- "$cur")
+      return
+      ;;
+    --plot-method)
+      mapfile -t COMPREPLY < <(compgen -W "michael angelier iterative" -- "$cur")
+      return
+      ;;
     -o | --output | --analysis)
       _orvane_convert_files "$cur"
       return
@@ -67,8 +79,8 @@ _orvane_convert() {
   if [[ $cur == -* ]]; then
     local options="--settings --declination --untilting --no-surface --no-lineation
       --no-sense --no-projection --max-misfit --decimal -o --output --to --keep-comments
-      --location --stereonet --analysis --bootstrap --seed --exclude --from --sense-codes
-      --sense --show-input --sites --site -h --help --version"
+      --location --stereonet --analysis --bootstrap --seed --exclude --plot --plot-kind
+      --plot-method --from --sense-codes --sense --show-input --sites --site -h --help --version"
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   else
     _orvane_convert_files "$cur"

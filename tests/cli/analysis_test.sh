@@ -106,10 +106,10 @@ while IFS='|' read -r name message args; do
 done <<'EOF'
 clash with -o -|--analysis - and -o - both write to standard output|--analysis - -o - -o x.csv
 clash with --to|--analysis - writes to standard output: --to without -o has nothing to name|--analysis - --to csv
-show input|--show-input writes field-book lines to standard output: not with -o, --to, --stereonet or --analysis|--show-input --analysis a.json
-bootstrap alone|--bootstrap changes the analysis: give --analysis|--bootstrap 10 -o x
-seed alone|--seed changes the analysis: give --analysis|--seed 1 -o x
-exclude alone|--exclude changes the analysis: give --analysis|--exclude 3 -o x
+show input|--show-input writes field-book lines to standard output: not with -o, --to, --stereonet, --analysis or --plot|--show-input --analysis a.json
+bootstrap alone|--bootstrap changes the analysis: give --analysis or --plot|--bootstrap 10 -o x
+seed alone|--seed changes the analysis: give --analysis or --plot|--seed 1 -o x
+exclude alone|--exclude changes the analysis: give --analysis or --plot|--exclude 3 -o x
 EOF
 # Bad values: exact messages, nothing written.
 bad_value() {  # option, value, what the message asks for

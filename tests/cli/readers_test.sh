@@ -266,7 +266,7 @@ check bad-sense-codes 64 "" "$(usage "unknown sense codes 'APSG' for --sense-cod
   -- "$bin" --sense-codes APSG site.csv
 check bad-sense 64 "" "$(usage "bad sense 'n' for --sense: choose N, R, D or S")" \
   -- "$bin" --sense n crete.txt
-check show-input-with-output 64 "" "$(usage "--show-input writes field-book lines to standard output: not with -o, --to, --stereonet or --analysis")" \
+check show-input-with-output 64 "" "$(usage "--show-input writes field-book lines to standard output: not with -o, --to, --stereonet, --analysis or --plot")" \
   -- "$bin" --show-input -o x site.csv
 
 echo "readers: $pass passed, $fail failed"
