@@ -97,6 +97,7 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
     PageOutcome page = kCopied;
     switch (result.outcome) {
       case orvane::LineOutcome::Copied:
+      case orvane::LineOutcome::Other:  // not given by a run
         page = kCopied;
         break;
       case orvane::LineOutcome::Converted:
