@@ -93,19 +93,18 @@ StereonetView::StereonetView(QWidget* parent) : QWidget(parent) {
   });
 }
 
-void StereonetView::SetRun(const QStringList& outputLines, NetProvenance provenance) {
+void StereonetView::SetRun(std::span<const LineResult> lines, bool oneDecimal,
+                           NetProvenance provenance) {
   NetData run;
-  run.faults.reserve(static_cast<std::size_t>(outputLines.size()));
+  run.faults.reserve(lines.size());
   lineText_.clear();
   lineEnds_.clear();
-  lineEnds_.reserve(static_cast<std::size_t>(outputLines.size()));
-  for (const QString& line : outputLines) {
-    const QByteArray bytes = line.toUtf8();
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  lineEnds_.reserve(lines.size());
+  for (const LineResult& line : lines) {
     const std::size_t before = run.faults.size();
-    run.AddOutputLine(text);
+    run.AddLine(line, oneDecimal);
     if (run.faults.size() == before) continue;
-    lineText_.append(text);
+    lineText_.append(line.text);
     lineEnds_.push_back(lineText_.size());
   }
   data_ = std::move(run);

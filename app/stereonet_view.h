@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,9 @@ class StereonetView : public QWidget {
  public:
   explicit StereonetView(QWidget* parent);
 
-  // Shows a run: its output lines, read as NetDataFromLines does, and where they came
-  // from. The text of each drawn line is kept for hovering.
-  void SetRun(const QStringList& outputLines, NetProvenance provenance);
+  // Shows a run: its lines (NetData::AddLine, numbers to tenths with `oneDecimal`), and
+  // where they came from. The text of each drawn line is kept for hovering.
+  void SetRun(std::span<const LineResult> lines, bool oneDecimal, NetProvenance provenance);
   // Shows faults without the text of their lines; the provenance stays.
   void SetData(NetData net);
   const NetData& Data() const { return data_; }

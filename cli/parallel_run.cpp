@@ -4,10 +4,8 @@
 #include <charconv>
 
 #include "batch_run.h"
-#include "fault_file.h"
 #include "line_conversion.h"
 #include "run_stopped.h"
-#include "writers.h"
 
 namespace orvane::cli {
 
@@ -46,12 +44,9 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
   });
   const auto& formats = settings.formats;
   block.written.assign(formats.size(), std::string());
-  // One output of the lines as they are, or of a fault data file, takes each line
-  // where it is made; several outputs or another format take it from `made`.
-  const bool inPlace =
-      formats.size() == 1 && (formats[0] == nullptr || formats[0] == &FaultDataFileWriter());
-  const std::string_view lineEnd = inPlace && formats[0] ? kFaultFileLineEnd : "\n";
-  const bool dropComments = inPlace && formats[0] && settings.options.RemoveComment;
+  // One output of the lines as they are takes each line where it is made; several
+  // outputs or a format take it from `made`.
+  const bool inPlace = formats.size() == 1 && formats[0] == nullptr;
   std::string made;
   std::string& target = inPlace ? block.written[0] : made;
   if (inPlace) target.reserve(block.input.size() + block.input.size() / 2);
@@ -75,7 +70,6 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
       block.stopped = true;
       return;
     }
-    const std::string_view line = std::string_view(target).substr(lineStart);
     if (result.outcome == LineOutcome::Error) {
       Diagnose(settings, block, lineNumber, result.message, block.diagnostics);
       ++block.errorLines;
@@ -84,29 +78,23 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
       Diagnose(settings, block, lineNumber, warning, block.diagnostics);
     }
     if (settings.collectNet) {
-      const auto fault =
-          result.outcome == LineOutcome::Converted ? ParseConvertedLine(line) : std::nullopt;
-      if (fault) {
+      if (const auto fault = NetFaultOf(result, settings.options.OneDecimal)) {
         block.faults.push_back(*fault);
       } else {
         ++block.leftOut;
       }
     }
     if (inPlace) {
-      if (LeftOutOfFile(line, dropComments)) {
-        target.resize(lineStart);
-      } else {
-        target.append(lineEnd);
-      }
+      target += '\n';
       continue;
     }
     for (std::size_t k = 0; k < formats.size(); ++k) {
       std::string& out = block.written[k];
       if (formats[k] == nullptr) {
-        out += line;
+        out += result.text;
         out += '\n';
       } else {
-        formats[k]->AppendLine(line, SourceLine(block, lineNumber), settings.writeOptions, out);
+        formats[k]->AppendLine(result, SourceLine(block, lineNumber), settings.writeOptions, out);
       }
     }
   }

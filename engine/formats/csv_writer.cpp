@@ -35,16 +35,19 @@ class CsvRows final : public FaultRowWriter {
   }
 
  protected:
-  void AppendFault(const FaultFields& fault, const WriteOptions&, std::string& out) const override {
-    out += fault.dipDirection;
+  void AppendFault(const FaultRow& fault, const WriteOptions& options,
+                   std::string& out) const override {
+    const FaultNumbers& written = fault.written;
+    const bool oneDecimal = options.run.OneDecimal;
+    AppendWrittenNumber(out, written.dipDirection, oneDecimal);
     out += ',';
-    out += fault.dip;
+    AppendWrittenNumber(out, written.dip, oneDecimal);
     out += ',';
-    out += fault.trend;
+    if (written.hasLineation) AppendWrittenNumber(out, written.trend, oneDecimal);
     out += ',';
-    out += fault.plunge;
+    if (written.hasLineation) AppendWrittenNumber(out, written.plunge, oneDecimal);
     out += ',';
-    if (fault.sense != 0) out += fault.sense;
+    if (written.sense != 0) out += written.sense;
     out += ',';
     AppendTextCell(out, fault.comment);
     out += ',';

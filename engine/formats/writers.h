@@ -1,6 +1,6 @@
 // The writer of each format, one per file beside this one; file_formats.cpp puts
-// them in the table. Every format ends its lines in CR LF and copies the numbers
-// as the output line writes them; LINE is the number, counted from 1, that the
+// them in the table. Every format ends its lines in CR LF and writes the numbers
+// as the output line shows them (WrittenFault); LINE is the number, counted from 1, that the
 // caller gives with the line: the converter gives the input line's number, or for
 // a file read from another format the line of that file the record began on; the
 // window gives the line's number in the output pane.
@@ -11,7 +11,7 @@
 namespace orvane {
 
 // fdt: every output line unchanged, less the lines that the comment rule leaves
-// out: the bytes of FaultFileBytes.
+// out (LeftOutOfFile); an edited line that is no line of a run too. What Save writes.
 const FormatWriter& FaultDataFileWriter();
 
 // csv (RFC 4180), for spreadsheets and APSG's FaultSet.from_csv:

@@ -13,9 +13,11 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "controls.h"
 #include "dialogs.h"
 #include "program_fixture.h"
 #include "program_windows.h"
+#include "stereonet_view.h"
 
 using namespace orvane::app;
 using namespace orvane::app::testing;
@@ -83,6 +85,42 @@ class ExportTest : public QObject {
     QVERIFY(ReadAll(Path("net.fpl")).startsWith("; Valle Scura\r\n2,120,30,45,20"));
     QVERIFY(
         ReadAll(Path("net.fpl")).endsWith("\r\n; error in liniation data [35 50 N # site 6]\r\n"));
+    QVERIFY(p.errors.isEmpty());
+  }
+
+  // The files are made from the run's lines as the run wrote them, whatever the
+  // options say since; once the Output page has been edited, from its text read back,
+  // tabs and signs as a person types them included.
+  void runLinesOrTheEditedPage() {
+    Program p(Path("ORV.ini"));
+    TForm1& w = *p.form1;
+    p.form2->CheckBox1->setChecked(false);
+    p.form2->RadioButton4->setChecked(true);  // one decimal
+    p.Convert("120.44 30 45 20.26 N # a\n35 50 N\n");
+    p.form2->RadioButton3->setChecked(true);  // integers, for the next run only
+    Export(p, Path("run"), kCsv);
+    QCOMPARE(ReadAll(Path("run.csv")),
+             QByteArray("dip_direction,dip,trend,plunge,sense,comment,line\r\n"
+                        "120.4,30,45,20.3,N,a,1\r\n"));
+    QCOMPARE(w.Stereonet1->Data().faults.size(), std::size_t{1});
+    QCOMPARE(w.Stereonet1->Data().faults[0].dipDirection, 120.4);
+
+    w.RichEdit2->setPlainText("# edited\n120.4\t30\t45\t20.3\tN # b\n +7 8 N\n nan 30\n");
+    Export(p, Path("by-hand"), kCsv);
+    QCOMPARE(p.errors, QStringList{"Cannot write \"" + Path("by-hand.csv") +
+                                   "\": line 4 is not a converted line:  nan 30"});
+    p.errors.clear();
+    w.RichEdit2->setPlainText("# edited\n120.4\t30\t45\t20.3\tN # b\n +7 8 N\n");
+    Export(p, Path("by-hand"), kCsv);
+    QCOMPARE(ReadAll(Path("by-hand.csv")),
+             QByteArray("dip_direction,dip,trend,plunge,sense,comment,line\r\n"
+                        "120.4,30,45,20.3,N,b,2\r\n"
+                        "7,8,,,N,,3\r\n"));
+    // Save writes the page's text as it is.
+    p.nextFileNames << Path("by-hand");
+    w.Save1Click();
+    QCOMPARE(ReadAll(Path("by-hand.fdt")),
+             QByteArray("120.4\t30\t45\t20.3\tN # b\r\n +7 8 N\r\n"));
     QVERIFY(p.errors.isEmpty());
   }
 

@@ -27,12 +27,23 @@ const std::vector<std::string> kRun = {
     "   7  5 300  1 S # say \"hi\"\tthen go",         // 8
 };
 
+// Lines of the Output page read back as records, as the window reads them once they
+// have been edited by hand.
+std::vector<LineResult> Records(const std::vector<std::string>& lines) {
+  std::vector<LineResult> records;
+  for (const std::string& line : lines) records.push_back(ParseOutputLine(line));
+  return records;
+}
+
 std::string Write(std::string_view name, const std::vector<std::string>& lines,
-                  bool removeComment = true, std::string location = "quarry") {
+                  bool removeComment = true, std::string location = "quarry",
+                  bool oneDecimal = false) {
   WriteOptions options;
   options.run.RemoveComment = removeComment;
+  options.run.OneDecimal = oneDecimal;
   options.location = std::move(location);
-  return FormatFileBytes(*FindFileFormat(name)->writer, lines, options, TextEncoding::Utf8);
+  return FormatFileBytes(*FindFileFormat(name)->writer, Records(lines), options,
+                         TextEncoding::Utf8);
 }
 
 TEST(FormatWriter, CsvRowsHoldTheLineNumbersAndQuoteOnlyWhereNeeded) {
@@ -121,14 +132,18 @@ TEST(FormatWriter, OneDecimalFormAndLinesWithoutSenseOrLineation) {
   // One-decimal form: the numbers as the output line writes them; SG2PS gets one
   // decimal everywhere.
   const std::vector<std::string> decimal = {" 45.4 7.3 123 5 N # site 3", " 359.9 0 10.5 0.1 S "};
-  EXPECT_EQ(Write("csv", decimal),
+  const auto writeDecimal = [](std::string_view name, const std::vector<std::string>& lines) {
+    return Write(name, lines, true, "quarry", true);
+  };
+  EXPECT_EQ(writeDecimal("csv", decimal),
             "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
             "45.4,7.3,123,5,N,site 3,1\r\n"
             "359.9,0,10.5,0.1,S,,2\r\n");
-  EXPECT_EQ(Write("fpl", decimal), "2,45.4,7.3,123,5,site 3\r\n4,359.9,0,10.5,0.1\r\n");
-  // An angle too large to compute with comes out as "nan", and is copied as it is.
-  EXPECT_EQ(Write("fpl", {" 120 30 -nan -nan N "}), "2,120,30,-nan,-nan\r\n");
-  const std::string rgf = Write("rgf", decimal);
+  EXPECT_EQ(writeDecimal("fpl", decimal), "2,45.4,7.3,123,5,site 3\r\n4,359.9,0,10.5,0.1\r\n");
+  // A line edited by hand into more digits than the run writes is written as the run
+  // would write it.
+  EXPECT_EQ(Write("fpl", {" 45.4 7.3 123 5 N "}), "2,45,7,123,5\r\n");
+  const std::string rgf = writeDecimal("rgf", decimal);
   EXPECT_NE(rgf.find("\tSTRIAE\t45.4\t7.3\t123.0\t5.0\tNORMAL\t\tsite 3\t\r\n"), std::string::npos)
       << rgf;
   EXPECT_NE(rgf.find("\tSTRIAE\t359.9\t0.0\t10.5\t0.1\tSINISTRAL\t\t\t\r\n"), std::string::npos)
@@ -175,37 +190,48 @@ TEST(FormatWriter, Sg2psNumbersRoundToOneDecimal) {
       {"1e-05", "0.0"},
       {"-1e+20", "-100000000000000000000.0"},
       {"123456789012345", "123456789012345.0"},
-      {"-nan", "-nan"},
-      {"inf", "inf"},
   };
   for (const auto& r : rows) {
     const std::string line = std::string(" 1 2 ") + r.number + " 4 N ";
-    const std::string file = Write("rgf", {line});
+    const std::string file = Write("rgf", {line}, true, "quarry", true);
     const std::string cell = std::string("\t1.0\t2.0\t") + r.written + "\t4.0\t";
     EXPECT_NE(file.find(cell), std::string::npos) << r.number << " gave " << file;
   }
 }
 
-TEST(FormatWriter, FaultDataFileIsWhatSaveWrites) {
+// What Save writes: every line's text, edited or not, less the lines the comment
+// rule leaves out, in the encoding of the file opened.
+TEST(FormatWriter, FaultDataFileFollowsTheCommentRuleAndTheEncoding) {
   const std::vector<std::string> lines = {
-      kRun[0], kRun[1], kRun[4], "", "hand-edited text", " caf\xC3\xA9 \xCE\xA9"};
+      "# comment", "# error in x [y]", " 120 30  48 11 N # caf\xC3\xA9", "  # note", "",
+      " 10  5 ",   "hand-edited text"};
   const FormatWriter& fdt = *FindFileFormat("fdt")->writer;
-  for (const bool removeComment : {true, false}) {
+  const auto bytes = [&](const std::vector<std::string>& text, bool removeComment,
+                         TextEncoding encoding) {
     WriteOptions options;
     options.run.RemoveComment = removeComment;
-    for (const auto encoding :
-         {TextEncoding::Utf8, TextEncoding::Utf8WithByteOrderMark, TextEncoding::Windows1252}) {
-      EXPECT_EQ(FormatFileBytes(fdt, lines, options, encoding),
-                FaultFileBytes(lines, removeComment, encoding));
-    }
-  }
+    return FormatFileBytes(fdt, Records(text), options, encoding);
+  };
+  EXPECT_EQ(bytes(lines, true, TextEncoding::Utf8),
+            " 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n 10  5 \r\nhand-edited text\r\n");
+  EXPECT_EQ(bytes(lines, false, TextEncoding::Utf8),
+            "# comment\r\n# error in x [y]\r\n 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n"
+            " 10  5 \r\nhand-edited text\r\n");
+  EXPECT_EQ(bytes(lines, true, TextEncoding::Windows1252),
+            " 120 30  48 11 N # caf\xE9\r\n  # note\r\n\r\n 10  5 \r\nhand-edited text\r\n");
+  EXPECT_EQ(bytes(lines, true, TextEncoding::Utf8WithByteOrderMark),
+            "\xEF\xBB\xBF 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n 10  5 \r\n"
+            "hand-edited text\r\n");
+  EXPECT_EQ(bytes({}, true, TextEncoding::Utf8), "");
+  EXPECT_EQ(bytes({}, true, TextEncoding::Utf8WithByteOrderMark), "\xEF\xBB\xBF");
+  EXPECT_EQ(bytes({"# a", "#"}, true, TextEncoding::Windows1252), "");
 }
 
 TEST(FormatWriter, EncodingAndByteOrderMark) {
   const std::vector<std::string> lines = {" 1 2 3 4 N # Caf\xC3\xA9 12\xC2\xB0"};
   WriteOptions options;
   const auto bytes = [&](std::string_view name, TextEncoding encoding) {
-    return FormatFileBytes(*FindFileFormat(name)->writer, lines, options, encoding);
+    return FormatFileBytes(*FindFileFormat(name)->writer, Records(lines), options, encoding);
   };
   EXPECT_EQ(bytes("fpl", TextEncoding::Windows1252), "2,1,2,3,4,Caf\xE9 12\xB0\r\n");
   EXPECT_EQ(bytes("fpl", TextEncoding::Utf8WithByteOrderMark),
@@ -222,7 +248,7 @@ TEST(FormatWriter, RefusesWhatAFormatCannotCarry) {
     WriteOptions options;
     options.run.LineationData = lineation;
     try {
-      FormatFileBytes(*FindFileFormat(name)->writer, lines, options, TextEncoding::Utf8);
+      FormatFileBytes(*FindFileFormat(name)->writer, Records(lines), options, TextEncoding::Utf8);
     } catch (const FormatError& e) {
       return e.what();
     }
@@ -232,7 +258,7 @@ TEST(FormatWriter, RefusesWhatAFormatCannotCarry) {
   for (const std::string_view name : {"csv", "fpl", "rgf"}) {
     for (const std::string bad :
          {"hello", " 120 30 45 N", " 120 30 45 20 N X", " 120 30 45 20 NR", " 120 30 45 20 n",
-          " 1 2 3 4 5 N", " 120 N 30", " +120 30", " 120 30 45 20 N N"}) {
+          " 1 2 3 4 5 N", " 120 N 30", " 120 30 -nan -nan N", " inf 30", " 120 30 45 20 N N"}) {
       EXPECT_EQ(message(name, {" 1 2 3 4 N ", bad}), "line 2 is not a converted line: " + bad)
           << name;
     }
@@ -391,6 +417,7 @@ void ExpectNumbers(const Expected& e, const std::vector<std::string>& cells, std
 struct RunLines {
   ConversionOptions options;
   std::vector<std::string> lines;
+  RunRecords records;
 };
 
 std::vector<RunLines> Runs() {
@@ -423,10 +450,10 @@ std::vector<RunLines> Runs() {
     BatchRun run(r.options, nullptr);
     for (const std::string& line : input) {
       std::string out;
-      run.ConvertInputLine(line, out);
+      r.records.Append(run.ConvertInputLine(line, out));
       r.lines.push_back(out);
     }
-    runs.push_back(r);
+    runs.push_back(std::move(r));
   };
   for (const bool decimal : {false, true}) {
     add(book, decimal, true, true);
@@ -436,6 +463,18 @@ std::vector<RunLines> Runs() {
   return runs;
 }
 
+// A file of the run's records in `name`.
+std::string WriteRun(std::string_view name, const RunLines& run, bool removeComment = true,
+                     std::string location = "quarry") {
+  WriteOptions options;
+  options.run = run.options;
+  options.run.RemoveComment = removeComment;
+  options.location = std::move(location);
+  return FormatFileBytes(*FindFileFormat(name)->writer, run.records.Lines(), options,
+                         TextEncoding::Utf8);
+}
+
+// The files made from a run's records carry the numbers its output lines show.
 TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
   const std::map<char, std::string> fplCodes = {
       {'R', "1"}, {'N', "2"}, {'D', "3"}, {'S', "4"}, {0, "0"}};
@@ -447,7 +486,7 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
     ASSERT_GE(faults.size(), 3u);
     SCOPED_TRACE(lines[0]);
 
-    const auto csv = ReadCsv(Write("csv", lines));
+    const auto csv = ReadCsv(WriteRun("csv", run));
     ASSERT_EQ(csv.size(), faults.size() + 1);
     EXPECT_EQ(csv[0], (std::vector<std::string>{"dip_direction", "dip", "trend", "plunge", "sense",
                                                 "comment", "line"}));
@@ -462,7 +501,7 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
 
     std::vector<std::vector<std::string>> fpl;
     if (run.options.LineationData) {
-      for (const std::string& line : SplitCrLf(Write("fpl", lines, false))) {
+      for (const std::string& line : SplitCrLf(WriteRun("fpl", run, false))) {
         if (!line.starts_with(";")) fpl.push_back(Split(line, ','));
       }
       ASSERT_EQ(fpl.size(), faults.size());
@@ -477,7 +516,7 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
       EXPECT_EQ(comment, faults[i].comment);
     }
 
-    const auto rgf = SplitCrLf(Write("rgf", lines, true, "Valle Scura"));
+    const auto rgf = SplitCrLf(WriteRun("rgf", run, true, "Valle Scura"));
     ASSERT_EQ(rgf.size(), faults.size() + 1);
     std::vector<std::string> names = Split(rgf[0], '\t');
     ASSERT_EQ(names.back(), "");  // every name is followed by a tab
