@@ -213,6 +213,10 @@ FaultNumbers WrittenFault(const FaultNumbers& fault, bool oneDecimal) {
   return written;
 }
 
+double WrittenValue(double value, bool oneDecimal) {
+  return Written(value, oneDecimal);
+}
+
 void AppendWrittenNumber(std::string& out, double written, bool oneDecimal) {
   if (oneDecimal) {
     AppendGeneral(out, written);

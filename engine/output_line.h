@@ -108,8 +108,12 @@ bool IsErrorLine(std::string_view line);
 // Every writer and the stereonet take these, so that each shows what the line shows.
 FaultNumbers WrittenFault(const FaultNumbers& fault, bool oneDecimal);
 
-// Appends a number of WrittenFault as the line writes it, without padding: "120",
-// "45.4", "7".
+// A value rounded as the line rounds its numbers: to a whole number, or to tenths
+// with `oneDecimal`.
+double WrittenValue(double value, bool oneDecimal);
+
+// Appends a number of WrittenFault (or WrittenValue) as the line writes it, without
+// padding: "120", "45.4", "7".
 void AppendWrittenNumber(std::string& out, double written, bool oneDecimal);
 
 // The comment of an output line: after its first "#", without surrounding blanks;

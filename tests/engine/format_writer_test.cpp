@@ -11,6 +11,7 @@
 #include "batch_run.h"
 #include "file_formats.h"
 #include "numbers.h"
+#include "writers.h"
 
 namespace orvane {
 namespace {
@@ -35,6 +36,11 @@ std::vector<LineResult> Records(const std::vector<std::string>& lines) {
   return records;
 }
 
+// The CSV table's header row.
+const std::string kCsvHeader =
+    "dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,"
+    "b_trend,b_plunge\r\n";
+
 std::string Write(std::string_view name, const std::vector<std::string>& lines,
                   bool removeComment = true, std::string location = "quarry",
                   bool oneDecimal = false) {
@@ -47,18 +53,58 @@ std::string Write(std::string_view name, const std::vector<std::string>& lines,
 }
 
 TEST(FormatWriter, CsvRowsHoldTheLineNumbersAndQuoteOnlyWhereNeeded) {
-  const std::string expected =
-      "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-      "120,30,45,20,N,\"site 1, quarry wall\",1\r\n"
-      "208,65,214,65,R,,6\r\n"
-      "116,32,93,30,D,,7\r\n"
-      "7,5,300,1,S,\"say \"\"hi\"\"\tthen go\",8\r\n";
+  const std::string expected = kCsvHeader +
+                               "120,30,45,20,N,\"site 1, quarry wall\",1,14,52,249,24,146,27\r\n"
+                               "208,65,214,65,R,,6,210,20,23,70,119,2\r\n"
+                               "116,32,93,30,D,,7,282,14,64,72,189,10\r\n"
+                               "7,5,300,1,S,\"say \"\"hi\"\"\tthen go\",8,295,46,124,43,30,5\r\n";
   EXPECT_EQ(Write("csv", kRun, true), expected);
   EXPECT_EQ(Write("csv", kRun, false), expected);  // no comment rows either way
   EXPECT_EQ(Write("csv", {" 1 2 3 4 N # a\rb", " 1 2 3 4 N # plain 'text' ; here"}),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-            "1,2,3,4,N,\"a\rb\",1\r\n"
-            "1,2,3,4,N,plain 'text' ; here,2\r\n");
+            kCsvHeader +
+                "1,2,3,4,N,\"a\rb\",1,3,48,183,42,273,0\r\n"
+                "1,2,3,4,N,plain 'text' ; here,2,3,48,183,42,273,0\r\n");
+}
+
+// The P, T and B axes of a fault, from its numbers at full precision, rounded as the
+// line's numbers are; empty where the fault gives no slip vector.
+TEST(FormatWriter, CsvAxesOfTheFault) {
+  const struct {
+    const char* line;
+    const char* axes;
+  } rows[] = {
+      // Dip-slip on a plane dipping 45 to the east: P vertical, T along the dip
+      // direction, B along the strike; the other way round when reverse. (A vertical
+      // axis's trend says nothing: AxisOf gives 0 or 180.)
+      {" 90 45  90 45 N ", "0,90,90,0,0,0"},
+      {" 90 45  90 45 R ", "90,0,180,90,0,0"},
+      // Dextral on a vertical plane striking north: P and T horizontal at 45 degrees
+      // to it (P toward 045), B vertical.
+      {" 90 90   0  0 D ", "45,0,135,0,0,90"},
+      {" 90 90   0  0 S ", "135,0,45,0,180,90"},
+      // No slip vector: horizontal and marked N, no sense, lineation off the plane.
+      {" 90 45   0  0 N ", ",,,,,"},
+      {" 90 45  90 45 ", ",,,,,"},
+      {" 90 45 270 45 N ", ",,,,,"},
+  };
+  for (const auto& row : rows) {
+    const std::string file = Write("csv", {row.line});
+    EXPECT_TRUE(file.ends_with(std::string(",1,") + row.axes + "\r\n")) << row.line << file;
+  }
+  // Dip-slip on a plane dipping 45.4 toward 90.4: from the numbers at full precision,
+  // P 270.4/89.6, T 90.4/0.4, B 180.4/0, whether the line shows them to tenths or, as
+  // 90/45, as whole numbers (where P would be 0/90).
+  LineResult record;
+  record.outcome = LineOutcome::Converted;
+  record.fault = {90.4, 45.4, true, 90.4, 45.4, 'N'};
+  WriteOptions options;
+  for (const bool oneDecimal : {true, false}) {
+    options.run.OneDecimal = oneDecimal;
+    std::string row;
+    CsvWriter().AppendLine(record, 3, options, row);
+    EXPECT_EQ(row, oneDecimal ? "90.4,45.4,90.4,45.4,N,,3,270.4,89.6,90.4,0.4,180.4,0\r\n"
+                              : "90,45,90,45,N,,3,270,90,90,0,180,0\r\n");
+  }
 }
 
 // A comment that a spreadsheet would run as a formula gets the apostrophe that makes
@@ -81,12 +127,11 @@ TEST(FormatWriter, CsvGuardsTextThatSpreadsheetsWouldRun) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Write("csv", {std::string(" 1 2 3 4 N # ") + c.comment}),
-              std::string("dip_direction,dip,trend,plunge,sense,comment,line\r\n1,2,3,4,N,") +
-                  c.cell + ",1\r\n")
+              kCsvHeader + "1,2,3,4,N," + c.cell + ",1,3,48,183,42,273,0\r\n")
         << c.comment;
   }
   EXPECT_EQ(Write("csv", {" 120 -30 -45 -20 N # -"}),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n120,-30,-45,-20,N,'-,1\r\n");
+            kCsvHeader + "120,-30,-45,-20,N,'-,1,,,,,,\r\n");
 }
 
 TEST(FormatWriter, TectonicsFpCodesAndCommentLines) {
@@ -136,9 +181,9 @@ TEST(FormatWriter, OneDecimalFormAndLinesWithoutSenseOrLineation) {
     return Write(name, lines, true, "quarry", true);
   };
   EXPECT_EQ(writeDecimal("csv", decimal),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-            "45.4,7.3,123,5,N,site 3,1\r\n"
-            "359.9,0,10.5,0.1,S,,2\r\n");
+            kCsvHeader +
+                "45.4,7.3,123,5,N,site 3,1,130.3,47.8,296.1,41.3,32.4,7.1\r\n"
+                "359.9,0,10.5,0.1,S,,2,190.5,44.9,10.5,45.1,280.5,0\r\n");
   EXPECT_EQ(writeDecimal("fpl", decimal), "2,45.4,7.3,123,5,site 3\r\n4,359.9,0,10.5,0.1\r\n");
   // A line edited by hand into more digits than the run writes is written as the run
   // would write it.
@@ -151,20 +196,18 @@ TEST(FormatWriter, OneDecimalFormAndLinesWithoutSenseOrLineation) {
 
   // Sense off: code 0, empty cells.
   const std::vector<std::string> noSense = {" 120 30  45 20 # c", " 120 30  45 20 "};
-  EXPECT_EQ(Write("csv", noSense),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-            "120,30,45,20,,c,1\r\n"
-            "120,30,45,20,,,2\r\n");
+  EXPECT_EQ(Write("csv", noSense), kCsvHeader +
+                                       "120,30,45,20,,c,1,,,,,,\r\n"
+                                       "120,30,45,20,,,2,,,,,,\r\n");
   EXPECT_EQ(Write("fpl", noSense), "0,120,30,45,20,c\r\n0,120,30,45,20\r\n");
   EXPECT_NE(Write("rgf", noSense).find("\tSTRIAE\t120.0\t30.0\t45.0\t20.0\t\t\tc\t\r\n"),
             std::string::npos);
 
   // Lineation off: empty lineation cells.
   const std::vector<std::string> noLineation = {" 120 30 N # c", " 120 30 "};
-  EXPECT_EQ(Write("csv", noLineation),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-            "120,30,,,N,c,1\r\n"
-            "120,30,,,,,2\r\n");
+  EXPECT_EQ(Write("csv", noLineation), kCsvHeader +
+                                           "120,30,,,N,c,1,,,,,,\r\n"
+                                           "120,30,,,,,2,,,,,,\r\n");
   const std::string rgfPlanes = Write("rgf", noLineation);
   EXPECT_NE(rgfPlanes.find("L1\t\t\t\tquarry\t0.000000\t0.000000\t\tSTRIAE\t120.0\t30.0\t\t\tNORMAL"
                            "\t\tc\t\r\n"),
@@ -489,10 +532,11 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
     const auto csv = ReadCsv(WriteRun("csv", run));
     ASSERT_EQ(csv.size(), faults.size() + 1);
     EXPECT_EQ(csv[0], (std::vector<std::string>{"dip_direction", "dip", "trend", "plunge", "sense",
-                                                "comment", "line"}));
+                                                "comment", "line", "p_trend", "p_plunge", "t_trend",
+                                                "t_plunge", "b_trend", "b_plunge"}));
     for (std::size_t i = 0; i < faults.size(); ++i) {
       const auto& row = csv[i + 1];
-      ASSERT_EQ(row.size(), 7u);
+      ASSERT_EQ(row.size(), 13u);
       ExpectNumbers(faults[i], row, 0);
       EXPECT_EQ(row[4], faults[i].sense ? std::string(1, faults[i].sense) : "");
       EXPECT_EQ(row[5], faults[i].comment);
