@@ -1,5 +1,7 @@
 #include "output_line.h"
 
+#include <utility>
+
 #include "angles.h"
 #include "numbers.h"
 #include "sense_rules.h"
@@ -187,15 +189,49 @@ bool IsErrorLine(std::string_view line) {
   return open != std::string_view::npos && open >= 3 && line[open - 1] == ' ';
 }
 
+RunRecords::RunRecords(RunRecords&& other) noexcept
+    : texts_(std::move(other.texts_)),
+      starts_(std::move(other.starts_)),
+      records_(std::move(other.records_)) {
+  Repoint();
+}
+
+RunRecords& RunRecords::operator=(RunRecords&& other) noexcept {
+  texts_ = std::move(other.texts_);
+  starts_ = std::move(other.starts_);
+  records_ = std::move(other.records_);
+  Repoint();
+  return *this;
+}
+
 void RunRecords::Append(const LineResult& line) {
-  LineResult kept = line;
-  kept.text = texts_.emplace_back(line.text);
-  if (!line.message.empty()) kept.message = texts_.emplace_back(line.message);
-  records_.push_back(kept);
+  const char* before = texts_.data();
+  const std::size_t start = texts_.size();
+  texts_.append(line.text);
+  texts_.append(line.message);
+  starts_.push_back(start);
+  records_.push_back(line);
+  if (texts_.data() != before) {
+    Repoint();
+    return;
+  }
+  LineResult& kept = records_.back();
+  kept.text = std::string_view(texts_).substr(start, line.text.size());
+  kept.message = std::string_view(texts_).substr(start + line.text.size(), line.message.size());
+}
+
+void RunRecords::Repoint() {
+  const std::string_view all(texts_);
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    LineResult& kept = records_[i];
+    kept.text = all.substr(starts_[i], kept.text.size());
+    kept.message = all.substr(starts_[i] + kept.text.size(), kept.message.size());
+  }
 }
 
 void RunRecords::Clear() {
   texts_.clear();
+  starts_.clear();
   records_.clear();
 }
 

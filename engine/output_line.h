@@ -11,7 +11,6 @@
 //              " 120 30  45 20 N # site 3", " 45.4 7.3 123 5 N "
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,9 +71,9 @@ struct LineResult {
 class RunRecords {
  public:
   RunRecords() = default;
-  // Moved, the texts stay where they are; a copy's views would point into the original.
-  RunRecords(RunRecords&&) = default;
-  RunRecords& operator=(RunRecords&&) = default;
+  // Moved, the views follow the texts; a copy's would point into the original.
+  RunRecords(RunRecords&& other) noexcept;
+  RunRecords& operator=(RunRecords&& other) noexcept;
   RunRecords(const RunRecords&) = delete;
   RunRecords& operator=(const RunRecords&) = delete;
 
@@ -84,7 +83,10 @@ class RunRecords {
   std::span<const LineResult> Lines() const { return records_; }
 
  private:
-  std::deque<std::string> texts_;  // a deque: appending moves no text the views see
+  void Repoint();  // the views into texts_, after it has moved
+
+  std::string texts_;                // every record's text and message, back to back
+  std::vector<std::size_t> starts_;  // where each record's text begins in texts_
   std::vector<LineResult> records_;
 };
 

@@ -182,6 +182,14 @@ TEST(OutputLine, KeptRecordsOwnTheirTexts) {
   EXPECT_EQ(kept.Lines()[2].text, "# c");
   RunRecords moved = std::move(kept);
   EXPECT_EQ(moved.Lines()[0].text, " 120 30  50 11 N # a");
+  EXPECT_EQ(moved.Lines()[1].message, "error in surface data");
+  // A text short enough to be held inside the object moves with it.
+  RunRecords shortOne;
+  shortOne.Append(ParseOutputLine("# c"));
+  RunRecords target;
+  target = std::move(shortOne);
+  out.assign(100, 'y');
+  EXPECT_EQ(target.Lines()[0].text, "# c");
 }
 
 }  // namespace
