@@ -49,7 +49,9 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
   const bool inPlace = formats.size() == 1 && formats[0] == nullptr;
   std::string made;
   std::string& target = inPlace ? block.written[0] : made;
-  if (inPlace) target.reserve(block.input.size() + block.input.size() / 2);
+  for (std::string& written : block.written) {
+    written.reserve(block.input.size() + block.input.size() / 2);
+  }
   auto overlong = block.overlong.begin();
   std::string warning;  // reused from line to line
   for (std::size_t i = 0; i < block.LineCount(); ++i, ++lineNumber) {
