@@ -42,6 +42,7 @@
 #include "settings_io.h"
 #include "stereonet_view.h"
 #include "text.h"
+#include "writers.h"
 
 namespace orvane::app {
 
@@ -330,6 +331,8 @@ void TForm1::AddToolTips() {
 
 void TForm1::WatchForChanges() {
   connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, &TForm1::InputTextChanged);
+  connect(RichEdit2->document(), &QTextDocument::contentsChanged, this,
+          [this] { outputEdited_ = true; });
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::ShowFreshness);
   connect(Edit2, &QLineEdit::textChanged, this, &TForm1::ShowFreshness);
   new LineNoteTips(*RichEdit1);
@@ -370,11 +373,15 @@ void TForm1::ConvertAllLines() {
     input.SetSites(FirstSite(), &sourceSiteNames_);
     PlainTextOutputPane output(*RichEdit2);
     // The panes show the lines written so far even when the run stops.
+    runOneDecimal_ = options.OneDecimal;
     counts = orvane::ConvertAllLines(
         options, input, output, [this](const std::string& text) { NotifyUser(text); },
-        [&completed] { completed = true; });
+        [&completed] { completed = true; }, &runRecords_);
+    output.Finish();
+    outputEdited_ = false;
     if (completed) runSites_ = input.LineSites();
   } catch (const RunStopped&) {
+    outputEdited_ = false;
     freshness_.RunStopped();
     ShowStatus(QStringLiteral("Convert stopped at line %1")
                    .arg(PaneLineCount(*RichEdit2->document()) + 1));
@@ -383,10 +390,9 @@ void TForm1::ConvertAllLines() {
   }
   if (completed) {
     SpeedButton1->setEnabled(true);
-    Stereonet1->SetRun(OutputLines(),
+    Stereonet1->SetRun(runRecords_.Lines(), options.OneDecimal,
                        RunProvenance(inputPath_, QString::fromStdString(options.DeclinationText),
-                                     QString::fromStdString(options.UntiltingText)),
-                       runSites_);
+                                     QString::fromStdString(options.UntiltingText)));
     freshness_.RunCompleted(options);
     ShowStatus(RunStatusText(counts, options));
   }
@@ -644,7 +650,8 @@ bool TForm1::SaveOutput() {
   // The file is made before the dialog opens: what the pane holds now is saved.
   const QStringList lines = OutputLines();
   const ConversionOptions options = Options();
-  const std::string bytes = FaultFileBytes(Utf8Lines(lines), options.RemoveComment, inputEncoding_);
+  const std::string bytes = FormatFileBytes(FaultDataFileWriter(), OutputRecords().Lines(),
+                                            OutputWriteOptions(), inputEncoding_);
   const QString stale = freshness_.ChangesSinceRun(options);
   const std::optional<QString> path = AskSavePath();
   if (!path) return false;
@@ -661,6 +668,20 @@ bool TForm1::SaveOutput() {
 
 void TForm1::OutputSaved() {
   if (freshness_.OutputOfCurrentInput()) inputUnsaved_ = false;
+}
+
+const RunRecords& TForm1::OutputRecords() {
+  if (!outputEdited_) return runRecords_;
+  editedRecords_ = ReadOutputLines(OutputLines());
+  return editedRecords_;
+}
+
+WriteOptions TForm1::OutputWriteOptions() const {
+  WriteOptions options;
+  options.run = Options();
+  options.run.OneDecimal = runOneDecimal_;
+  options.location = InputLocation(inputPath_).toStdString();
+  return options;
 }
 
 QStringList TForm1::OutputLines() const {
@@ -717,7 +738,7 @@ void TForm1::ExportAs1Click() {
   // Like Save, the lines are taken before the dialog opens.
   lastExport_.name = DialogStart(lastExport_.name);
   const std::optional<QString> written = ExportOutput(
-      this, {OutputLines(), Options(), inputEncoding_, InputLocation(inputPath_)}, lastExport_);
+      this, {OutputRecords().Lines(), OutputWriteOptions(), inputEncoding_}, lastExport_);
   if (written) {
     RememberFolder(*written);
     ShowStatus(QStringLiteral("Exported to %1").arg(QFileInfo(*written).fileName()));

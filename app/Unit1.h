@@ -199,6 +199,12 @@ class TForm1 : public QMainWindow {
   QString FirstSite() const;
   void MoveToError(bool forward);
   QStringList OutputLines() const;
+  // The lines of the Output page as records: the last run's, or, once the page has been
+  // edited, its text read back.
+  const RunRecords& OutputRecords();
+  // The options a writer takes for the Output page: the current ones, the numbers
+  // written as the run that made the lines wrote them.
+  WriteOptions OutputWriteOptions() const;
   // Save: false when cancelled or failed.
   bool SaveOutput();
   // After the output was written (Save, Export as): when it is the result of the
@@ -229,7 +235,11 @@ class TForm1 : public QMainWindow {
   ExportChoice lastExport_;  // the name and format last exported
   QString lastFolder_;       // where the last file dialog was answered
   RunFreshness freshness_;
-  bool marking_ = false;  // the program, not the user, is changing the input's formats
+  RunRecords runRecords_;       // of the lines the last run put into the Output page
+  bool runOneDecimal_ = false;  // whether that run wrote one decimal
+  bool outputEdited_ = false;   // the Output page changed since that run
+  RunRecords editedRecords_;    // the Output page read back, once edited
+  bool marking_ = false;        // the program, not the user, is changing the input's formats
   NotationHelp* notationHelp_ = nullptr;
   // The sites a translated file's lines carry as their block state (OpenedInput), the
   // first the file's own; empty for a field book.

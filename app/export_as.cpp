@@ -53,12 +53,9 @@ std::optional<QString> ExportOutput(QWidget* parent, const ExportSource& source,
                                .arg(QFileInfo(path).fileName()))) {
     return std::nullopt;
   }
-  WriteOptions options;
-  options.run = source.options;
-  options.location = source.location.toStdString();
   std::string bytes;
   try {
-    bytes = FormatFileBytes(*format.writer, Utf8Lines(source.lines), options, source.encoding);
+    bytes = FormatFileBytes(*format.writer, source.lines, source.options, source.encoding);
   } catch (const FormatError& refused) {
     ShowError(
         parent,

@@ -6,21 +6,24 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 #include "conversion_options.h"
 #include "fault_file.h"
+#include "format_writer.h"
+#include "output_line.h"
 
 class QWidget;
 
 namespace orvane::app {
 
-// What an export writes: the output pane's lines, the options and the encoding
-// that Save takes, and where the data come from.
+// What an export writes: the Output page's lines as records, what the writers are
+// told (the options Save takes, the numbers as the run wrote them, where the data come
+// from) and the encoding Save writes in.
 struct ExportSource {
-  QStringList lines;
-  ConversionOptions options;
+  std::span<const LineResult> lines;
+  WriteOptions options;
   TextEncoding encoding = TextEncoding::Utf8;
-  QString location;  // the LOCATION of SG2PS rows
 };
 
 // The name chosen last and the filter entry of the format it was written in, offered

@@ -54,11 +54,14 @@ bool WriteWholeFile(const QString& path, const std::string& bytes, QString* erro
   }
 }
 
-std::vector<std::string> Utf8Lines(const QStringList& lines) {
-  std::vector<std::string> utf8;
-  utf8.reserve(static_cast<std::size_t>(lines.size()));
-  for (const QString& line : lines) utf8.push_back(line.toStdString());
-  return utf8;
+RunRecords ReadOutputLines(const QStringList& lines) {
+  RunRecords records;
+  for (const QString& line : lines) {
+    const QByteArray utf8 = line.toUtf8();
+    records.Append(
+        ParseOutputLine(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+  }
+  return records;
 }
 
 QString FaultDataFileName(const QString& chosen) {

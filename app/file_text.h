@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fault_file.h"
+#include "output_line.h"
 
 namespace orvane::app {
 
@@ -39,8 +40,9 @@ QString CannotReadMessage(const QString& path, const QString& reason);
 // "Cannot write \"PATH\": reason".
 bool WriteWholeFile(const QString& path, const std::string& bytes, QString* error);
 
-// The lines as UTF-8, for the engine.
-std::vector<std::string> Utf8Lines(const QStringList& lines);
+// The lines of the Output page, edited by hand, read back as a run's records
+// (ParseOutputLine).
+RunRecords ReadOutputLines(const QStringList& lines);
 
 // FaultDataFileName on a QString: "result" -> "result.fdt".
 QString FaultDataFileName(const QString& chosen);

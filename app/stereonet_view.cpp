@@ -100,22 +100,24 @@ StereonetView::StereonetView(QWidget* parent) : QWidget(parent) {
   });
 }
 
-void StereonetView::SetRun(const QStringList& outputLines, NetProvenance provenance,
-                           const QStringList& lineSites) {
-  outputLines_ = outputLines;
-  lineSites_ = lineSites.size() == outputLines.size() ? lineSites : QStringList();
+void StereonetView::SetRun(std::span<const LineResult> lines, bool oneDecimal,
+                           NetProvenance provenance) {
+  lines_ = lines;
+  oneDecimal_ = oneDecimal;
   runProvenance_ = std::move(provenance);
   // The sites in the order of their first lines; the site shown stays where it can.
   // Only sites with a fault to draw are offered.
   QStringList sites;
-  NetData faults;
-  for (qsizetype i = 0; i < lineSites_.size(); ++i) {
-    if (!sites.isEmpty() && lineSites_[i] == sites.back()) continue;
-    const std::size_t before = faults.faults.size();
-    faults.AddOutputLine(outputLines_[i].toStdString());
-    if (faults.faults.size() > before && !sites.contains(lineSites_[i])) {
-      sites.append(lineSites_[i]);
-    }
+  std::string_view listed;  // the site of the line before, when it is in `sites`
+  for (const LineResult& line : lines_) {
+    if (!sites.isEmpty() && line.site == listed) continue;
+    NetData probe;
+    probe.AddLine(line, oneDecimal_);
+    if (probe.faults.empty()) continue;
+    const QString site =
+        QString::fromUtf8(line.site.data(), static_cast<qsizetype>(line.site.size()));
+    if (!sites.contains(site)) sites.append(site);
+    listed = line.site;
   }
   site_->clear();
   site_->addItem(QStringLiteral("All sites"));
@@ -143,22 +145,22 @@ void StereonetView::ShowSite(const QString& site) {
 
 void StereonetView::DrawRun() {
   NetData run;
-  run.faults.reserve(static_cast<std::size_t>(outputLines_.size()));
+  run.faults.reserve(lines_.size());
   lineText_.clear();
   lineEnds_.clear();
-  lineEnds_.reserve(static_cast<std::size_t>(outputLines_.size()));
-  for (qsizetype i = 0; i < outputLines_.size(); ++i) {
+  lineEnds_.reserve(lines_.size());
+  const QByteArray shownBytes = shownSite_.toUtf8();
+  const std::string_view shown(shownBytes.constData(), static_cast<std::size_t>(shownBytes.size()));
+  for (const LineResult& line : lines_) {
     // A line of another site counts as left out, so that the faults keep their lines.
-    if (!shownSite_.isEmpty() && lineSites_[i] != shownSite_) {
+    if (!shownSite_.isEmpty() && line.site != shown) {
       ++run.skippedLines;
       continue;
     }
-    const QByteArray bytes = outputLines_[i].toUtf8();
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const std::size_t before = run.faults.size();
-    run.AddOutputLine(text);
+    run.AddLine(line, oneDecimal_);
     if (run.faults.size() == before) continue;
-    lineText_.append(text);
+    lineText_.append(line.text);
     lineEnds_.push_back(lineText_.size());
   }
   data_ = std::move(run);
@@ -168,6 +170,7 @@ void StereonetView::DrawRun() {
 }
 
 void StereonetView::SetData(NetData net) {
+  lines_ = {};
   data_ = std::move(net);
   lineText_.clear();
   lineEnds_.clear();

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,12 @@ class StereonetView : public QWidget {
  public:
   explicit StereonetView(QWidget* parent);
 
-  // Shows a run: its output lines, read as NetDataFromLines does, and where they came
-  // from. The text of each drawn line is kept for hovering. `lineSites`, when given,
-  // is the site of each line: with two sites or more the page offers all sites or one
-  // (Site1), and draws the faults of the one chosen, which the provenance names.
-  void SetRun(const QStringList& outputLines, NetProvenance provenance,
-              const QStringList& lineSites = {});
+  // Shows a run: its lines (NetData::AddLine, numbers to tenths with `oneDecimal`), and
+  // where they came from. The text of each drawn line is kept for hovering. With lines
+  // of two sites or more the page offers all sites or one (Site1), and draws the faults
+  // of the one chosen, which the provenance names. The lines are kept (as a view) until
+  // the next run is shown.
+  void SetRun(std::span<const LineResult> lines, bool oneDecimal, NetProvenance provenance);
   // The site drawn (as Site1 offers them), or empty for all sites.
   void ShowSite(const QString& site);
   QString ShownSite() const { return shownSite_; }
@@ -88,8 +89,8 @@ class StereonetView : public QWidget {
   QComboBox* site_;
 
   void DrawRun();
-  QStringList outputLines_;  // of the run, with the site of each line
-  QStringList lineSites_;
+  std::span<const LineResult> lines_;  // of the run shown
+  bool oneDecimal_ = false;
   NetProvenance runProvenance_;
   QString shownSite_;
 

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "batch_run.h"
-#include "fault_file.h"
 #include "line_conversion.h"
 #include "run_stopped.h"
 #include "site_lines.h"
@@ -96,15 +95,14 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
   auto siteStart = block.siteStarts.begin();
   const auto& formats = settings.formats;
   block.written.assign(formats.size(), std::string());
-  // One output of the lines as they are, or of a fault data file, takes each line
-  // where it is made; several outputs or another format take it from `made`.
-  const bool inPlace =
-      formats.size() == 1 && (formats[0] == nullptr || formats[0] == &FaultDataFileWriter());
-  const std::string_view lineEnd = inPlace && formats[0] ? kFaultFileLineEnd : "\n";
-  const bool dropComments = inPlace && formats[0] && settings.options.RemoveComment;
+  // One output of the lines as they are takes each line where it is made; several
+  // outputs or a format take it from `made`.
+  const bool inPlace = formats.size() == 1 && formats[0] == nullptr;
   std::string made;
   std::string& target = inPlace ? block.written[0] : made;
-  if (inPlace) target.reserve(block.input.size() + block.input.size() / 2);
+  for (std::string& written : block.written) {
+    written.reserve(block.input.size() + block.input.size() / 2);
+  }
   auto overlong = block.overlong.begin();
   std::string warning;  // reused from line to line
   for (std::size_t i = 0; i < block.LineCount(); ++i, ++lineNumber) {
@@ -128,7 +126,6 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
       block.stopped = true;
       return;
     }
-    const std::string_view line = std::string_view(target).substr(lineStart);
     if (!Kept(settings, result.site)) {  // left out of everything
       target.resize(lineStart);
       continue;
@@ -146,29 +143,23 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
                    RecordOf(result.fault, SourceLine(block, lineNumber), settings.options));
     }
     if (settings.collectNet) {
-      const auto fault =
-          result.outcome == LineOutcome::Converted ? ParseConvertedLine(line) : std::nullopt;
-      if (fault) {
+      if (const auto fault = NetFaultOf(result, settings.options.OneDecimal)) {
         block.faults.push_back(*fault);
       } else {
         ++block.leftOut;
       }
     }
     if (inPlace) {
-      if (LeftOutOfFile(line, dropComments)) {
-        target.resize(lineStart);
-      } else {
-        target.append(lineEnd);
-      }
+      target += '\n';
       continue;
     }
     for (std::size_t k = 0; k < formats.size(); ++k) {
       std::string& out = block.written[k];
       if (formats[k] == nullptr) {
-        out += line;
+        out += result.text;
         out += '\n';
       } else {
-        formats[k]->AppendLine(line, SourceLine(block, lineNumber), settings.writeOptions, out);
+        formats[k]->AppendLine(result, SourceLine(block, lineNumber), settings.writeOptions, out);
       }
     }
   }

@@ -23,7 +23,7 @@ struct BlockSettings {
   // followed by LF.
   std::vector<const FormatWriter*> formats{nullptr};
   WriteOptions writeOptions;  // what the formats are told
-  bool collectNet = false;    // read each written data line back as a fault
+  bool collectNet = false;    // collect the faults of the converted lines for the net
   std::size_t lineLimit = 0;  // the limit that cut the lines marked overlong
   // Keep each converted line's numbers for the analysis, under the line's site.
   bool collectFaults = false;
@@ -63,7 +63,7 @@ struct LineBlock {
   long errorLines = 0;
   bool stopped = false;  // a setting of the run could not be read: nothing after it
   // The faults of the converted lines, and how many lines of the block are not among
-  // them (blank, comment and error lines, and lines the net cannot read).
+  // them (blank, comment and error lines).
   std::vector<NetFault> faults;
   long leftOut = 0;
   // With collectFaults, the numbers of the converted lines, by site, with their source

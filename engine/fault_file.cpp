@@ -145,16 +145,4 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding) {
   return bytes;
 }
 
-std::string FaultFileBytes(std::span<const std::string> outputLines, bool removeComment,
-                           TextEncoding encoding) {
-  std::string bytes;
-  if (encoding == TextEncoding::Utf8WithByteOrderMark) bytes += kUtf8ByteOrderMark;
-  for (const std::string& line : outputLines) {
-    if (LeftOutOfFile(line, removeComment)) continue;
-    AppendEncoded(bytes, line, encoding);
-    bytes += kFaultFileLineEnd;
-  }
-  return bytes;
-}
-
 }  // namespace orvane

@@ -8,7 +8,6 @@
 // site names survive the round trip.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -84,17 +83,9 @@ class TextDecoder {
 };
 
 // UTF-8 text in `encoding`. Both UTF-8 encodings give the text unchanged; the byte
-// order mark belongs to the start of a file and is written by FaultFileBytes. For
+// order mark belongs to the start of a file and is written by FormatFileBytes. For
 // Windows-1252 each character becomes its byte, and each character that Windows-1252
 // lacks ("Ω", an emoji) becomes one "?", as does each byte that is not valid UTF-8.
 std::string EncodeText(std::string_view utf8, TextEncoding encoding);
-
-// The whole content of a fault data file: the output lines (UTF-8, without line
-// ends) in order, less those that the comment rule leaves out (LeftOutOfFile), each
-// encoded and followed by CR LF, the last one too. In UTF-8 with a byte order mark
-// the file begins with the mark, even when no line is written.
-//   {"# site 1", " 120 30  48 11 N "}, removeComment -> " 120 30  48 11 N \r\n"
-std::string FaultFileBytes(std::span<const std::string> outputLines, bool removeComment,
-                           TextEncoding encoding);
 
 }  // namespace orvane

@@ -158,12 +158,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   LinesIn input(lines);
   LinesOut output;
+  RunRecords records;
   int notices = 0;
   bool completed = false;
   bool stopped = false;
   try {
     ConvertAllLines(
-        o, input, output, [&](const std::string&) { ++notices; }, [&] { completed = true; });
+        o, input, output, [&](const std::string&) { ++notices; }, [&] { completed = true; },
+        &records);
   } catch (const RunStopped&) {
     stopped = true;
   }
@@ -186,13 +188,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDataLine(line, out, o);
   }
   if (completed) CheckReadBack(output.lines, o);
+  // Each record is its line, and its line read back is the record: the numbers every
+  // writer and the net take are those the line shows.
+  if (records.Lines().size() != output.lines.size()) Fail("a record per line", "", "");
+  for (std::size_t k = 0; k < output.lines.size(); ++k) {
+    const LineResult& record = records.Lines()[k];
+    if (record.text != output.lines[k]) Fail("record text", output.lines[k], record.text);
+    const LineResult read = ParseOutputLine(record.text);
+    if (read.outcome != record.outcome) Fail("line read back", lines[k], record.text);
+    if (record.outcome != LineOutcome::Converted) continue;
+    const FaultNumbers written = WrittenFault(record.fault, o.OneDecimal);
+    if (read.fault.dipDirection != written.dipDirection || read.fault.dip != written.dip ||
+        read.fault.hasLineation != written.hasLineation || read.fault.trend != written.trend ||
+        read.fault.plunge != written.plunge || read.fault.sense != written.sense) {
+      Fail("numbers read back", lines[k], record.text);
+    }
+  }
   // Whatever a run writes, every format that takes the run's options can carry.
   WriteOptions w;
   w.run = o;
   for (const FileFormat& format : FileFormats()) {
     if (!format.writer->Refusal(w).empty()) continue;
     try {
-      FormatFileBytes(*format.writer, output.lines, w, TextEncoding::Utf8);
+      FormatFileBytes(*format.writer, records.Lines(), w, TextEncoding::Utf8);
     } catch (const FormatError& e) {
       Fail("a format cannot carry the run's lines", e.what(), format.name);
     }

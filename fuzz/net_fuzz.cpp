@@ -96,13 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     start = end + 1;
   }
   NetData data;
-  for (const std::string_view line : lines) data.AddOutputLine(line);
+  const bool oneDecimal = size % 3 == 0;
+  for (const std::string_view line : lines) data.AddLine(ParseOutputLine(line), oneDecimal);
   if (data.faults.size() + static_cast<std::size_t>(data.skippedLines) != lines.size()) {
     Fail("drawn and left out do not add up");
   }
   for (const NetFault& f : data.faults) {
     if (f.outputLine < 0 || static_cast<std::size_t>(f.outputLine) >= lines.size() ||
-        !ParseConvertedLine(lines[static_cast<std::size_t>(f.outputLine)])) {
+        !NetFaultOf(ParseOutputLine(lines[static_cast<std::size_t>(f.outputLine)]), oneDecimal)) {
       Fail("a fault names a line it did not come from");
     }
   }

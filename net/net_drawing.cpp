@@ -357,8 +357,8 @@ void DrawCountNote(NetCanvas& canvas, const Layout& l, double y, const ColumnTex
 
 }  // namespace
 
-void NetData::AddOutputLine(std::string_view line) {
-  if (auto fault = ParseConvertedLine(line)) {
+void NetData::AddLine(const LineResult& line, bool oneDecimal) {
+  if (auto fault = NetFaultOf(line, oneDecimal)) {
     fault->outputLine = static_cast<int>(faults.size()) + skippedLines;
     faults.push_back(*fault);
   } else {

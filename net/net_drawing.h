@@ -21,15 +21,15 @@
 
 namespace orvane {
 
-// The faults of one conversion run, read from its output lines.
+// The faults of one conversion run, taken from its lines.
 struct NetData {
   std::vector<NetFault> faults;
   int skippedLines = 0;  // blank, comment and error lines, and lines that cannot be drawn
 
-  // Takes one output line of the run: a converted data line (" 120 30  45 20 N # c")
-  // becomes a fault that keeps the line's 0-based index (faults.size() + skippedLines
-  // before it was added) as its outputLine; every other line counts as left out.
-  void AddOutputLine(std::string_view line);
+  // Takes one line of the run: a converted line becomes a fault (NetFaultOf) that keeps
+  // the line's 0-based index (faults.size() + skippedLines before it was added) as its
+  // outputLine; every other line counts as left out.
+  void AddLine(const LineResult& line, bool oneDecimal);
 };
 
 // Where the drawn lines came from, printed under the title. An empty field prints

@@ -75,40 +75,16 @@ double GreatCirclePath::NearestPosition(const Vector3& v) const {
   return a / kPi * segments_;
 }
 
-std::optional<NetFault> ParseConvertedLine(std::string_view line) {
-  const std::string_view data = Trim(line.substr(0, line.find('#')));
-  if (data.empty() || line.starts_with("#")) return std::nullopt;
-  double numbers[4];
-  int count = 0;
-  char sense = 0;
-  std::size_t i = 0;
-  while (i < data.size()) {
-    while (i < data.size() && data[i] == ' ') ++i;
-    std::size_t end = i;
-    while (end < data.size() && data[end] != ' ') ++end;
-    const std::string_view token = data.substr(i, end - i);
-    i = end;
-    if (token.empty()) continue;
-    if (token.size() == 1 &&
-        (token[0] == 'N' || token[0] == 'R' || token[0] == 'D' || token[0] == 'S')) {
-      if (sense != 0 || i < data.size()) return std::nullopt;  // the letter comes last
-      sense = token[0];
-      continue;
-    }
-    const auto value = StrToFloat(token);
-    if (!value || count == 4 || sense != 0) return std::nullopt;
-    numbers[count++] = *value;
-  }
-  if (count != 2 && count != 4) return std::nullopt;
+std::optional<NetFault> NetFaultOf(const LineResult& line, bool oneDecimal) {
+  if (line.outcome != LineOutcome::Converted) return std::nullopt;
+  const FaultNumbers written = WrittenFault(line.fault, oneDecimal);
   NetFault fault;
-  fault.dipDirection = numbers[0];
-  fault.dip = numbers[1];
-  fault.hasLineation = count == 4;
-  if (fault.hasLineation) {
-    fault.trend = numbers[2];
-    fault.plunge = numbers[3];
-  }
-  fault.sense = sense;
+  fault.dipDirection = written.dipDirection;
+  fault.dip = written.dip;
+  fault.hasLineation = written.hasLineation;
+  fault.trend = written.trend;
+  fault.plunge = written.plunge;
+  fault.sense = written.sense;
   return fault;
 }
 

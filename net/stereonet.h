@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output_line.h"
 #include "vector3.h"
 
 namespace orvane {
@@ -57,7 +58,7 @@ class GreatCirclePath {
   int segments_;
 };
 
-// One converted fault, as read back from an output line.
+// One converted fault, as its output line shows it.
 struct NetFault {
   double dipDirection = 0;
   double dip = 0;
@@ -65,14 +66,14 @@ struct NetFault {
   double trend = 0;
   double plunge = 0;
   char sense = 0;  // 'N', 'R', 'D', 'S', or 0 when the line carries none
-  // The 0-based index of the output line it was read from (NetData::AddOutputLine),
-  // or -1 when it was made otherwise. It takes room the fields above leave free.
+  // The 0-based index of the run's line it was drawn from (NetData::AddLine), or -1
+  // when it was made otherwise. It takes room the fields above leave free.
   int outputLine = -1;
 };
 
-// Reads a data line of the converted output (" 120 30  45 20 N # c"). Nothing for
-// blank, comment and error lines, or for text that is no converted line.
-std::optional<NetFault> ParseConvertedLine(std::string_view line);
+// The fault a converted line of a run draws: its numbers as the line shows them
+// (WrittenFault, integers or with `oneDecimal` tenths). Nothing for any other line.
+std::optional<NetFault> NetFaultOf(const LineResult& line, bool oneDecimal);
 
 // The direction in which the hanging wall slips, as an arrow on the net at the
 // lineation's point: a unit vector (dx east, dy north) along the horizontal part of

@@ -7,7 +7,7 @@
 // Input lines end at LF, CR LF or a lone CR; a last line without a line end counts.
 //
 // The files and the net go through the same rules as in the desktop program: a
-// field book is decoded by DecodeFileText, a fault data file made by FaultFileBytes,
+// field book is decoded by DecodeFileText, a fault data file made by the fdt writer,
 // the stereonet of the last completed run written by WriteStereonetSvg, and the
 // stored settings read and written through the settings table and IniFile. Those
 // calls leave their text or bytes in one result buffer (orvane_result), valid
@@ -27,13 +27,16 @@
 #include "conversion_options.h"
 #include "fault_file.h"
 #include "format_readers.h"
+#include "format_writer.h"
 #include "ini_file.h"
 #include "net_drawing.h"
 #include "numbers.h"
+#include "output_line.h"
 #include "run_stopped.h"
 #include "settings_file.h"
 #include "svg_writer.h"
 #include "text.h"
+#include "writers.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -67,8 +70,9 @@ PageRun gRun;
 // The faults of the last run that went through every line, as the desktop program's
 // net shows them: a stopped run leaves the net of the run before.
 orvane::NetData gNet;
-// That run's output lines and their sites, from which the net of one site is drawn.
-std::string gNetOutput;
+// Every fault of that run and the site of each of its lines, from which the net of one
+// site is drawn.
+orvane::NetData gRunNet;
 std::vector<std::uint32_t> gNetLineSites;
 
 // The site of the lines above any site line in the next run: the file's name, or
@@ -98,8 +102,10 @@ void ForEachLine(std::string_view text, Each&& each) {
 }
 
 // The run behind Convert; the one place that knows how BatchRun reports a line.
-// Throws RunStopped as BatchRun does, with the lines so far in `run`.
-void ConvertText(const orvane::ConversionOptions& options, std::string_view text, PageRun& run) {
+// Throws RunStopped as BatchRun does, with the lines so far in `run`. The converted
+// lines go to `net` too.
+void ConvertText(const orvane::ConversionOptions& options, std::string_view text, PageRun& run,
+                 orvane::NetData& net) {
   orvane::BatchRun batch(options, [&run](const std::string& message) {
     run.stopMessages += message;
     run.stopMessages += '\n';
@@ -120,6 +126,7 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
     PageOutcome page = kCopied;
     switch (result.outcome) {
       case orvane::LineOutcome::Copied:
+      case orvane::LineOutcome::Other:  // not given by a run
         page = kCopied;
         break;
       case orvane::LineOutcome::Converted:
@@ -131,6 +138,7 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
         run.messages += '\n';
         break;
     }
+    net.AddLine(result, options.OneDecimal);
     run.output += line;
     run.output += '\n';
     run.outcomes.push_back(page);
@@ -138,15 +146,17 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
   });
 }
 
-// The lines of `text`, each followed by "\n" (a last one may lack it).
-std::vector<std::string> LinesOf(std::string_view text) {
-  std::vector<std::string> lines;
+// The lines of `text`, each followed by "\n" (a last one may lack it), read back as
+// the records of a run (ParseOutputLine): the page cannot tell whether they were
+// edited. Their texts point into `text`.
+std::vector<orvane::LineResult> RecordsOf(std::string_view text) {
+  std::vector<orvane::LineResult> records;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    lines.emplace_back(text.substr(0, end));
+    records.push_back(orvane::ParseOutputLine(text.substr(0, end)));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
-  return lines;
+  return records;
 }
 
 orvane::TextEncoding EncodingOf(int code) {
@@ -258,8 +268,9 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   options.UntiltingText.assign(untilting, untiltingSize);
   const std::string_view input(text, textSize);
   gRun.output.reserve(textSize + textSize / 4);
+  orvane::NetData net;
   try {
-    ConvertText(options, input, gRun);
+    ConvertText(options, input, gRun, net);
   } catch (const orvane::RunStopped& stopped) {
     gRun.stopped = true;
     if (!stopped.AlreadyShown()) {
@@ -268,9 +279,8 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
     }
     return 0;
   }
-  gNet = orvane::NetData();
-  ForEachLine(gRun.output, [](std::string_view line) { gNet.AddOutputLine(line); });
-  gNetOutput = gRun.output;
+  gRunNet = std::move(net);
+  gNet = gRunNet;
   gNetLineSites = gRun.lineSites;
   return 1;
 }
@@ -295,18 +305,20 @@ ORVANE_EXPORT const std::uint32_t* orvane_line_sites() {
 // index of that run's sites, as orvane_site_names gave them after it), or of all sites
 // for -1. Returns the faults on it.
 ORVANE_EXPORT std::size_t orvane_net_site(int site) {
+  if (site < 0) {
+    gNet = gRunNet;
+    return gNet.faults.size();
+  }
+  // A line of another site counts as left out, so that the faults keep their lines.
+  const std::size_t lines = gRunNet.faults.size() + static_cast<std::size_t>(gRunNet.skippedLines);
   gNet = orvane::NetData();
-  std::size_t i = 0;
-  ForEachLine(gNetOutput, [site, &i](std::string_view line) {
-    // A line of another site counts as left out, so that the faults keep their lines.
-    if (site >= 0 &&
-        (i >= gNetLineSites.size() || gNetLineSites[i] != static_cast<std::uint32_t>(site))) {
-      ++gNet.skippedLines;
-    } else {
-      gNet.AddOutputLine(line);
+  for (const orvane::NetFault& fault : gRunNet.faults) {
+    const auto line = static_cast<std::size_t>(fault.outputLine);
+    if (line < gNetLineSites.size() && gNetLineSites[line] == static_cast<std::uint32_t>(site)) {
+      gNet.faults.push_back(fault);
     }
-    ++i;
-  });
+  }
+  gNet.skippedLines = static_cast<int>(lines - gNet.faults.size());
   return gNet.faults.size();
 }
 
@@ -443,12 +455,15 @@ ORVANE_EXPORT int orvane_read_flags() {
   return gReadFlags;
 }
 
-// The bytes of a fault data file (FaultFileBytes) in the result: `lines` holds the
+// The bytes of a fault data file (the fdt writer's) in the result: `lines` holds the
 // output lines, each followed by "\n"; `encoding` as orvane_decode_file returns it.
 ORVANE_EXPORT void orvane_fault_file(const char* lines, std::size_t size, int removeComment,
                                      int encoding) {
-  gResult = orvane::FaultFileBytes(LinesOf(std::string_view(lines, size)), removeComment != 0,
-                                   EncodingOf(encoding));
+  orvane::WriteOptions options;
+  options.run.RemoveComment = removeComment != 0;
+  gResult = orvane::FormatFileBytes(orvane::FaultDataFileWriter(),
+                                    RecordsOf(std::string_view(lines, size)), options,
+                                    EncodingOf(encoding));
 }
 
 // The name a fault data file is saved under, in the result: "result" -> "result.fdt".

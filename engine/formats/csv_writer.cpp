@@ -1,8 +1,13 @@
 // A CSV table (RFC 4180) of one row per fault, for spreadsheets and for APSG, whose
-// FaultSet.from_csv reads the first five columns by position:
-//   dip_direction,dip,trend,plunge,sense,comment,line
-//   120,30,45,20,N,site 3,4
-//   45.4,7.3,,,,"quarry, north wall",5
+// FaultSet.from_csv reads the first five columns by position; the fault's P, T and B
+// axes follow:
+//   dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,
+//       b_trend,b_plunge
+//   120,30,45,20,N,site 3,4,14,52,249,24,146,27
+//   45.4,7.3,,,,"quarry, north wall",5,,,,,,
+#include <variant>
+
+#include "analysis/fault_analysis.h"
 #include "numbers.h"
 #include "spreadsheet_text.h"
 #include "writers.h"
@@ -25,30 +30,63 @@ void AppendTextCell(std::string& out, std::string_view text) {
   if (quoted) out += '"';
 }
 
+// ",P trend,P plunge,T trend,T plunge,B trend,B plunge" of the fault's numbers at
+// full precision, rounded as the line's numbers are; six empty cells for a fault that
+// gives no slip vector (SlipOf).
+void AppendAxes(const FaultNumbers& numbers, bool oneDecimal, std::string& out) {
+  analysis::FaultRecord record;
+  record.dipDirection = numbers.dipDirection;
+  record.dip = numbers.dip;
+  record.hasLineation = numbers.hasLineation;
+  record.trend = numbers.trend;
+  record.plunge = numbers.plunge;
+  record.sense = numbers.sense;
+  const auto slip = analysis::SlipOf(record);
+  const auto* fault = std::get_if<analysis::FaultSlip>(&slip);
+  if (fault == nullptr) {
+    out += ",,,,,,";
+    return;
+  }
+  const analysis::FaultAxes axes = analysis::AxesOf(*fault);
+  for (const Vector3& v : {axes.p, axes.t, axes.b}) {
+    const analysis::Axis axis = analysis::AxisOf(v);
+    out += ',';
+    AppendWrittenNumber(out, WrittenValue(axis.trend, oneDecimal), oneDecimal);
+    out += ',';
+    AppendWrittenNumber(out, WrittenValue(axis.plunge, oneDecimal), oneDecimal);
+  }
+}
+
 class CsvRows final : public FaultRowWriter {
  public:
   using FaultRowWriter::FaultRowWriter;
 
   void AppendHeader(const WriteOptions&, std::string& out) const override {
-    out += "dip_direction,dip,trend,plunge,sense,comment,line";
+    out +=
+        "dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,"
+        "b_trend,b_plunge";
     out += kFaultFileLineEnd;
   }
 
  protected:
-  void AppendFault(const FaultFields& fault, const WriteOptions&, std::string& out) const override {
-    out += fault.dipDirection;
+  void AppendFault(const FaultRow& fault, const WriteOptions& options,
+                   std::string& out) const override {
+    const FaultNumbers& written = fault.written;
+    const bool oneDecimal = options.run.OneDecimal;
+    AppendWrittenNumber(out, written.dipDirection, oneDecimal);
     out += ',';
-    out += fault.dip;
+    AppendWrittenNumber(out, written.dip, oneDecimal);
     out += ',';
-    out += fault.trend;
+    if (written.hasLineation) AppendWrittenNumber(out, written.trend, oneDecimal);
     out += ',';
-    out += fault.plunge;
+    if (written.hasLineation) AppendWrittenNumber(out, written.plunge, oneDecimal);
     out += ',';
-    if (fault.sense != 0) out += fault.sense;
+    if (written.sense != 0) out += written.sense;
     out += ',';
     AppendTextCell(out, fault.comment);
     out += ',';
     AppendInteger(out, static_cast<double>(fault.lineNumber));
+    AppendAxes(fault.line.fault, oneDecimal, out);
     out += kFaultFileLineEnd;
   }
 };

@@ -1,5 +1,5 @@
-// The fault data file: every output line as it is, CR LF, less the lines that the
-// comment rule leaves out (the same bytes as FaultFileBytes).
+// The fault data file: every line's text as it is, CR LF, less the lines that the
+// comment rule leaves out. What Save writes.
 #include "fault_file.h"
 #include "writers.h"
 
@@ -10,10 +10,10 @@ namespace {
 class FdtWriter final : public FormatWriter {
  public:
   using FormatWriter::FormatWriter;
-  void AppendLine(std::string_view line, long, const WriteOptions& options,
+  void AppendLine(const LineResult& line, long, const WriteOptions& options,
                   std::string& out) const override {
-    if (LeftOutOfFile(line, options.run.RemoveComment)) return;
-    out += line;
+    if (LeftOutOfFile(line.text, options.run.RemoveComment)) return;
+    out += line.text;
     out += kFaultFileLineEnd;
   }
 };

@@ -1,16 +1,15 @@
-// Writers of the files that analysis programs read, made from the output lines of
-// one run: the fault data file, a CSV table, a TectonicsFP fault file and an SG2PS
-// data file all carry the same numbers, copied from the output lines.
+// Writers of the files that analysis programs read, made from the records of one run
+// (LineResult, output_line.h): the fault data file, a CSV table, a TectonicsFP fault
+// file and an SG2PS data file all carry the same numbers, those the output lines
+// show (WrittenFault).
 //
-// A writer sees an output line as one of four kinds:
-//   blank    "" or "   "                              (a blank input line)
-//   comment  "# note", "  # note", "# error in ... [...]"
-//                                                    (copied comments, error lines)
-//   fault    " 120 30  45 20 N # site 3", " 45.4 7.3 ", " 118 30 N"
-//                                                    (a converted line)
-//   other    anything else, such as a line edited by hand into "hello"
+// A writer sees a run's line by its outcome:
+//   copied     blank ("", "   ") or a comment ("# note", "  # note")
+//   error      "# error in ... [...]", a comment too
+//   converted  a fault: one row, from the record's numbers and the line's comment
+//   other      text edited by hand into no line a run writes ("hello")
 // Every format but the fault data file refuses "other" lines (FormatError), since it
-// cannot carry them; the fault data file writes every line as it is.
+// cannot carry them; the fault data file writes every line's text as it is.
 #pragma once
 
 #include <span>
@@ -20,6 +19,7 @@
 
 #include "conversion_options.h"
 #include "fault_file.h"
+#include "output_line.h"
 
 namespace orvane {
 
@@ -46,32 +46,15 @@ struct WriteOptions {
   std::string location;   // where the data come from (an SG2PS row's LOCATION)
 };
 
-// One converted line, split into what the formats write. The texts point into the
-// output line.
-struct FaultFields {
-  std::string_view dipDirection;  // numbers as written: "120", "45.4", "7"
-  std::string_view dip;
-  std::string_view trend;    // empty when the line has no lineation
-  std::string_view plunge;   // empty when the line has no lineation
-  char sense = 0;            // 'N', 'R', 'D', 'S', or 0 when the line carries none
+// One converted line as a format writes it.
+struct FaultRow {
+  // The run's record of the line: the numbers at full precision, the output line, and
+  // whatever else the run says of it.
+  const LineResult& line;
+  FaultNumbers written;      // the numbers as the output line shows them (WrittenFault)
   std::string_view comment;  // after the first "#", without surrounding blanks; may be empty
   long lineNumber = 0;       // the input line it came from, 1-based
-
-  bool HasLineation() const { return !trend.empty(); }
 };
-
-enum class OutputLineKind { Blank, Comment, Fault, Other };
-
-// The kind of an output line and, for a fault, its fields. A fault line is two or
-// four numbers (dip direction, dip, then trend and plunge), then at most one sense
-// letter, then an optional comment from the first "#"; numbers are what the output
-// line writes ("120", "45.4", "-1e+20"), "nan" and "inf" with or without "-"
-// included (what a run writes for an angle too large to compute with).
-struct OutputLineParts {
-  OutputLineKind kind = OutputLineKind::Other;
-  FaultFields fault;  // for OutputLineKind::Fault
-};
-OutputLineParts SplitOutputLine(std::string_view line, long lineNumber);
 
 // One file format's writer. A format is one subclass in a file of its own and one
 // row of the table in file_formats.h.
@@ -97,10 +80,10 @@ class FormatWriter {
   // nothing.
   virtual void AppendHeader(const WriteOptions& options, std::string& out) const;
 
-  // Appends what the file holds for one output line (UTF-8, without its line end) of
-  // input line `lineNumber` (1-based): nothing, or lines with their line ends.
-  // Throws FormatError for a line this format cannot carry.
-  virtual void AppendLine(std::string_view line, long lineNumber, const WriteOptions& options,
+  // Appends what the file holds for one line of the run (its text UTF-8) of input
+  // line `lineNumber` (1-based): nothing, or lines with their line ends. Throws
+  // FormatError for a line this format cannot carry.
+  virtual void AppendLine(const LineResult& line, long lineNumber, const WriteOptions& options,
                           std::string& out) const = 0;
 
  private:
@@ -110,18 +93,18 @@ class FormatWriter {
   bool byteOrderMark_;
 };
 
-// A format of one row per converted line: blank and comment lines take the comment
-// form, a fault line goes to AppendFault, and a line of kind "other" is refused
-// (FormatError "line 7 is not a converted line: hello").
+// A format of one row per converted line: blank, comment and error lines take the
+// comment form, a converted line goes to AppendFault, and a line of outcome "other"
+// is refused (FormatError "line 7 is not a converted line: hello").
 class FaultRowWriter : public FormatWriter {
  public:
   using FormatWriter::FormatWriter;
-  void AppendLine(std::string_view line, long lineNumber, const WriteOptions& options,
+  void AppendLine(const LineResult& line, long lineNumber, const WriteOptions& options,
                   std::string& out) const final;
 
  protected:
   // Appends one converted line in this format, line end included.
-  virtual void AppendFault(const FaultFields& fault, const WriteOptions& options,
+  virtual void AppendFault(const FaultRow& fault, const WriteOptions& options,
                            std::string& out) const = 0;
 };
 
@@ -130,11 +113,11 @@ class FaultRowWriter : public FormatWriter {
 // or cell.
 void AppendBlanking(std::string& out, std::string_view text, std::string_view separators);
 
-// The whole file of a run in `format`: the header, then every output line in
-// order (output line k belongs to input line k + 1), encoded as `encoding` says
-// (EncodeText; the byte order mark only where the format keeps it). Throws
-// FormatError with the format's refusal or for a line it cannot carry.
-std::string FormatFileBytes(const FormatWriter& format, std::span<const std::string> outputLines,
+// The whole file of a run in `format`: the header, then every line in order (line k
+// belongs to input line k + 1), encoded as `encoding` says (EncodeText; the byte
+// order mark only where the format keeps it). Throws FormatError with the format's
+// refusal or for a line it cannot carry. Save writes a fault data file this way.
+std::string FormatFileBytes(const FormatWriter& format, std::span<const LineResult> lines,
                             const WriteOptions& options, TextEncoding encoding);
 
 }  // namespace orvane

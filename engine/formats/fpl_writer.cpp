@@ -23,22 +23,25 @@ class FplRows final : public FaultRowWriter {
   }
 
  protected:
-  void AppendFault(const FaultFields& fault, const WriteOptions&, std::string& out) const override {
-    if (!fault.HasLineation()) {
+  void AppendFault(const FaultRow& fault, const WriteOptions& options,
+                   std::string& out) const override {
+    const FaultNumbers& written = fault.written;
+    if (!written.hasLineation) {
       std::string message = "line ";
       AppendInteger(message, static_cast<double>(fault.lineNumber));
       message += " has no lineation, which a TectonicsFP fault file (fpl) needs";
       throw FormatError(message);
     }
-    out += TectonicsFpCode(fault.sense);
+    const bool oneDecimal = options.run.OneDecimal;
+    out += TectonicsFpCode(written.sense);
     out += ',';
-    out += fault.dipDirection;
+    AppendWrittenNumber(out, written.dipDirection, oneDecimal);
     out += ',';
-    out += fault.dip;
+    AppendWrittenNumber(out, written.dip, oneDecimal);
     out += ',';
-    out += fault.trend;
+    AppendWrittenNumber(out, written.trend, oneDecimal);
     out += ',';
-    out += fault.plunge;
+    AppendWrittenNumber(out, written.plunge, oneDecimal);
     if (!fault.comment.empty()) {
       out += ',';
       AppendBlanking(out, fault.comment, "\r\n");

@@ -19,30 +19,10 @@ constexpr std::string_view kColumns[] = {
     "L_DIP",   "SENSE",     "PALEONORTH", "COMMENT",
 };
 
-// A number of the output line with one decimal: "120" -> "120.0", "45.4" stays,
-// "-1e+20" -> "-100000000000000000000.0". Rounded half away from zero, as the
-// output line is.
-void AppendOneDecimal(std::string& out, std::string_view number) {
-  // The usual numbers, "120" and "45.4", need no arithmetic.
-  const std::size_t digitsFrom = number.starts_with('-') ? 1 : 0;
-  const std::size_t point = number.find('.');
-  const std::size_t wholeEnd = point == std::string_view::npos ? number.size() : point;
-  bool plain =
-      wholeEnd > digitsFrom && (point == std::string_view::npos || point + 2 == number.size());
-  for (std::size_t i = digitsFrom; plain && i < number.size(); ++i) {
-    plain = i == point || (number[i] >= '0' && number[i] <= '9');
-  }
-  if (plain) {
-    out += number;
-    if (point == std::string_view::npos) out += ".0";
-    return;
-  }
-  const auto parsed = StrToFloat(number);
-  if (!parsed) {  // "nan", "inf": no number to round
-    out += number;
-    return;
-  }
-  const double value = *parsed;
+// A number of the output line with one decimal: 120 -> "120.0", 45.4 -> "45.4",
+// -1e20 -> "-100000000000000000000.0". Rounded half away from zero, as the output
+// line is.
+void AppendOneDecimal(std::string& out, double value) {
   constexpr double kWholeBeyond = 562949953421312.0;  // 2^49: 15 digits hold no fraction
   if (!(std::fabs(value) < kWholeBeyond)) {
     AppendInteger(out, RoundToInt(value));
@@ -51,12 +31,13 @@ void AppendOneDecimal(std::string& out, std::string_view number) {
   }
   const double tenths = RoundToInt(value * 10);
   if (tenths < 0) out += '-';
-  std::string digits;
-  AppendInteger(digits, std::fabs(tenths));
-  if (digits.size() < 2) digits.insert(0, 1, '0');
-  out.append(digits, 0, digits.size() - 1);
+  char digits[kMaxIntegerChars];
+  const std::size_t count =
+      static_cast<std::size_t>(WriteInteger(digits, std::fabs(tenths)) - digits);
+  if (count < 2) out += '0';
+  out.append(digits, count - 1);
   out += '.';
-  out += digits.back();
+  out += digits[count - 1];
 }
 
 // Every cell ends in a tab; a tab or line break inside one would shift the columns.
@@ -75,26 +56,27 @@ class RgfRows final : public FaultRowWriter {
   }
 
  protected:
-  void AppendFault(const FaultFields& fault, const WriteOptions& options,
+  void AppendFault(const FaultRow& fault, const WriteOptions& options,
                    std::string& out) const override {
+    const FaultNumbers& written = fault.written;
     out += 'L';
     AppendInteger(out, static_cast<double>(fault.lineNumber));
     out += "\t\t\t\t";  // DATA_ID, then DEPTH, GROUP_CODE and COLOR_CODE empty
     AppendCell(out, options.location);
     out += "0.000000\t0.000000\t\tSTRIAE\t";  // LOC_X, LOC_Y, FORMATION, DATATYPE
-    AppendOneDecimal(out, fault.dipDirection);
+    AppendOneDecimal(out, written.dipDirection);
     out += '\t';
-    AppendOneDecimal(out, fault.dip);
+    AppendOneDecimal(out, written.dip);
     out += '\t';
-    if (fault.HasLineation()) {
-      AppendOneDecimal(out, fault.trend);
+    if (written.hasLineation) {
+      AppendOneDecimal(out, written.trend);
       out += '\t';
-      AppendOneDecimal(out, fault.plunge);
+      AppendOneDecimal(out, written.plunge);
       out += '\t';
     } else {
       out += "\t\t";
     }
-    out += Sg2psSenseWord(fault.sense);
+    out += Sg2psSenseWord(written.sense);
     out += "\t\t";  // SENSE, then PALEONORTH empty
     AppendCell(out, fault.comment);
     out += kFaultFileLineEnd;

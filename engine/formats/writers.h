@@ -1,6 +1,6 @@
 // The writer of each format, one per file beside this one; file_formats.cpp puts
-// them in the table. Every format ends its lines in CR LF and copies the numbers
-// as the output line writes them; LINE is the number, counted from 1, that the
+// them in the table. Every format ends its lines in CR LF and writes the numbers
+// as the output line shows them (WrittenFault); LINE is the number, counted from 1, that the
 // caller gives with the line: the converter gives the input line's number, or for
 // a file read from another format the line of that file the record began on; the
 // window gives the line's number in the output pane.
@@ -11,17 +11,20 @@
 namespace orvane {
 
 // fdt: every output line unchanged, less the lines that the comment rule leaves
-// out: the bytes of FaultFileBytes.
+// out (LeftOutOfFile); an edited line that is no line of a run too. What Save writes.
 const FormatWriter& FaultDataFileWriter();
 
 // csv (RFC 4180), for spreadsheets and APSG's FaultSet.from_csv:
-//   dip_direction,dip,trend,plunge,sense,comment,line
-//   118,30,48,11,N,"site 1, quarry wall",3
+//   dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,
+//       b_trend,b_plunge
+//   118,30,48,11,N,"site 1, quarry wall",3,18,48,250,28,144,27
 // The sense is the letter, empty for a line without one; trend and plunge are
 // empty without a lineation; the comment loses its "#" and surrounding blanks, and
 // gets a leading apostrophe where a spreadsheet would run it as a formula ("=A1",
 // "-3 m": spreadsheet_text.h). A cell is quoted only when it holds a comma, a
-// quote (written twice), CR or LF.
+// quote (written twice), CR or LF. The P, T and B axes (analysis::AxesOf, AxisOf)
+// of the record's numbers at full precision, rounded as the line's numbers are;
+// six empty cells where the fault gives no slip vector (analysis::SlipOf).
 // No comment rows; blank lines are left out.
 const FormatWriter& CsvWriter();
 

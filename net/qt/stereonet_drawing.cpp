@@ -217,12 +217,14 @@ std::optional<std::string> Export(const std::filesystem::path& fileName, const N
 
 }  // namespace
 
-NetData NetDataFromLines(const QStringList& outputLines) {
+NetData NetDataFromLines(const QStringList& outputLines, bool oneDecimal) {
   NetData data;
   data.faults.reserve(static_cast<std::size_t>(outputLines.size()));
   for (const QString& line : outputLines) {
     const QByteArray bytes = line.toUtf8();
-    data.AddOutputLine(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    data.AddLine(ParseOutputLine(
+                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+                 oneDecimal);
   }
   return data;
 }

@@ -16,9 +16,9 @@
 
 namespace orvane {
 
-// Reads every line of a run's output (NetData::AddOutputLine): converted data lines
-// become faults, all others count as left out.
-NetData NetDataFromLines(const QStringList& outputLines);
+// The net of an Output page's text, which may have been edited by hand: each line
+// read back (ParseOutputLine) and taken as a run's line (NetData::AddLine).
+NetData NetDataFromLines(const QStringList& outputLines, bool oneDecimal);
 
 // Paints the net (DrawNet) into `area`. On a raster device the great circles of a
 // crowded net are set straight into a pixel layer, several times faster than

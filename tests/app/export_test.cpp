@@ -13,9 +13,11 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "controls.h"
 #include "dialogs.h"
 #include "program_fixture.h"
 #include "program_windows.h"
+#include "stereonet_view.h"
 
 using namespace orvane::app;
 using namespace orvane::app::testing;
@@ -32,6 +34,9 @@ void Export(Program& p, const QString& name, const QString& filter) {
 const char kBook[] =
     "# Valle Scura\n120 30 45 20 N # site 1, quarry\n210/65 215/60 R\n35 50 N # site 6";
 const QString kCsv = "CSV table (*.csv)";
+const QByteArray kCsvHeader =
+    "dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,"
+    "b_plunge\r\n";
 const QString kFpl = "TectonicsFP fault file (*.fpl)";
 const QString kRgf = "SG2PS data file (*.rgf)";
 const QString kFdt = "Fault data file (*.fdt)";
@@ -55,9 +60,8 @@ class ExportTest : public QObject {
     Export(p, Path("net"), kCsv);
     QCOMPARE(p.requests.last().filter, kFdt + ";;" + kCsv + ";;" + kFpl + ";;" + kRgf);
     QCOMPARE(ReadAll(Path("net.csv")),
-             QByteArray("dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-                        "120,30,45,20,N,\"site 1, quarry\",2\r\n"
-                        "210,65,215,60,R,,3\r\n"));
+             QByteArray(kCsvHeader + "120,30,45,20,N,\"site 1, quarry\",2,14,52,249,24,146,27\r\n"
+                                     "210,65,215,60,R,,3,212,18,24,72,121,2\r\n"));
     Export(p, Path("net.fpl"), kFpl);
     QCOMPARE(ReadAll(Path("net.fpl")), QByteArray("2,120,30,45,20,site 1, quarry\r\n"
                                                   "1,210,65,215,60\r\n"));
@@ -83,6 +87,39 @@ class ExportTest : public QObject {
     QVERIFY(ReadAll(Path("net.fpl")).startsWith("; Valle Scura\r\n2,120,30,45,20"));
     QVERIFY(
         ReadAll(Path("net.fpl")).endsWith("\r\n; error in liniation data [35 50 N # site 6]\r\n"));
+    QVERIFY(p.errors.isEmpty());
+  }
+
+  // The files are made from the run's lines as the run wrote them, whatever the
+  // options say since; once the Output page has been edited, from its text read back,
+  // tabs and signs as a person types them included.
+  void runLinesOrTheEditedPage() {
+    Program p(Path("ORV.ini"));
+    TForm1& w = *p.form1;
+    p.form2->CheckBox1->setChecked(false);
+    p.form2->RadioButton4->setChecked(true);  // one decimal
+    p.Convert("120.44 30 45 20.26 N # a\n35 50 N\n");
+    p.form2->RadioButton3->setChecked(true);  // integers, for the next run only
+    Export(p, Path("run"), kCsv);
+    QCOMPARE(ReadAll(Path("run.csv")),
+             kCsvHeader + "120.4,30,45,20.3,N,a,1,14.2,52,249.5,24,146.1,27.5\r\n");
+    QCOMPARE(w.Stereonet1->Data().faults.size(), std::size_t{1});
+    QCOMPARE(w.Stereonet1->Data().faults[0].dipDirection, 120.4);
+
+    w.RichEdit2->setPlainText("# edited\n120.4\t30\t45\t20.3\tN # b\n +7 8 N\n nan 30\n");
+    Export(p, Path("by-hand"), kCsv);
+    QCOMPARE(p.errors, QStringList{"Cannot write \"" + Path("by-hand.csv") +
+                                   "\": line 4 is not a converted line:  nan 30"});
+    p.errors.clear();
+    w.RichEdit2->setPlainText("# edited\n120.4\t30\t45\t20.3\tN # b\n +7 8 N\n");
+    Export(p, Path("by-hand"), kCsv);
+    QCOMPARE(ReadAll(Path("by-hand.csv")),
+             QByteArray(kCsvHeader + "120.4,30,45,20.3,N,b,2,14.2,52.1,249.5,23.9,146.1,27.5\r\n"
+                                     "7,8,,,N,,3,,,,,,\r\n"));
+    // Save writes the page's text as it is.
+    p.nextFileNames << Path("by-hand");
+    w.Save1Click();
+    QCOMPARE(ReadAll(Path("by-hand.fdt")), QByteArray("120.4\t30\t45\t20.3\tN # b\r\n +7 8 N\r\n"));
     QVERIFY(p.errors.isEmpty());
   }
 
@@ -160,8 +197,8 @@ class ExportTest : public QObject {
     QVERIFY(ReadAll(Path("net.rgf")).contains("\r\nL1\t\t\t\tValle Scura 3\t0.000000\t"));
     QVERIFY(ReadAll(Path("net.rgf")).endsWith("\tNORMAL\t\tCaf\xE9 12\xB0\t\r\n"));
     Export(p, Path("net"), kCsv);
-    QCOMPARE(ReadAll(Path("net.csv")), QByteArray("dip_direction,dip,trend,plunge,sense,comment,"
-                                                  "line\r\n120,30,45,20,N,Caf\xE9 12\xB0,1\r\n"));
+    QCOMPARE(ReadAll(Path("net.csv")),
+             kCsvHeader + "120,30,45,20,N,Caf\xE9 12\xB0,1,14,52,249,24,146,27\r\n");
   }
 
   void failuresShowTheErrorBoxNamingTheFile() {
@@ -175,8 +212,7 @@ class ExportTest : public QObject {
                                    "every line, and this run reads none (lineation data is off)"});
     QVERIFY(!QFile::exists(Path("planes.fpl")));
     Export(p, Path("planes"), kCsv);  // the same run is fine as CSV
-    QCOMPARE(ReadAll(Path("planes.csv")),
-             QByteArray("dip_direction,dip,trend,plunge,sense,comment,line\r\n120,30,,,N,,1\r\n"));
+    QCOMPARE(ReadAll(Path("planes.csv")), kCsvHeader + "120,30,,,N,,1,,,,,,\r\n");
     // A line edited by hand into something else.
     p.errors.clear();
     p.form1->RichEdit2->setPlainText(" 120 30 N \nlooks like nothing");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "file_text.h"
 #include "recording_canvas.h"
 #include "stereonet_view.h"
 
@@ -110,7 +111,9 @@ class StereonetViewTest : public QObject {
   void init() {
     view_ = std::make_unique<StereonetView>(nullptr);
     view_->resize(700, 500);
-    view_->SetRun(kRunOutput, RunProvenance("/data/Valle Scura/fifty-faults.txt", "2", "100"));
+    runRecords_ = ReadOutputLines(kRunOutput);
+    view_->SetRun(runRecords_.Lines(), true,
+                  RunProvenance("/data/Valle Scura/fifty-faults.txt", "2", "100"));
     view_->show();
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
     view_->repaint();
@@ -184,7 +187,8 @@ class StereonetViewTest : public QObject {
     QVERIFY(ResizeTo(view, QSize(640, 480)));
     view.update();
     QTRY_COMPARE(view.DrawingsMade(), 2);
-    view.SetRun(kRunOutput.mid(0, 3), RunProvenance("b.txt", "0", "0"));
+    const RunRecords firstLines = ReadOutputLines(kRunOutput.mid(0, 3));
+    view.SetRun(firstLines.Lines(), true, RunProvenance("b.txt", "0", "0"));
     view.repaint();
     QCOMPARE(view.DrawingsMade(), 3);
     QCOMPARE(Shown(view), Expected(view, NetProjection::EqualArea));
@@ -267,6 +271,7 @@ class StereonetViewTest : public QObject {
 
  private:
   std::unique_ptr<StereonetView> view_;
+  RunRecords runRecords_;  // the lines view_ shows
 };
 
 QTEST_MAIN(StereonetViewTest)

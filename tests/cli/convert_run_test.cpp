@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch_run.h"
 #include "file_formats.h"
 #include "stream_fakes.h"
 
@@ -106,7 +107,7 @@ TEST(ConvertRun, FaultDataFileHasCrLfAndLeavesOutHashLines) {
 }
 
 // Every format written while the run streams, on any number of threads, is the
-// file that the whole-file writer makes of the run's output lines.
+// file that the whole-file writer makes of the records of one run over the lines.
 TEST(ConvertRun, SeveralFormatsAtOnceAreTheirWholeFiles) {
   const std::string book = FieldBook(20000);
   RunSettings s = Settings(1);
@@ -119,6 +120,14 @@ TEST(ConvertRun, SeveralFormatsAtOnceAreTheirWholeFiles) {
     lines.push_back(listing.output.substr(at, end - at));
   }
   ASSERT_EQ(lines.size(), 20000u);
+  BatchRun run(s.options, nullptr);
+  RunRecords records;
+  std::string out;
+  for (std::size_t at = 0, end; (end = book.find('\n', at)) != std::string::npos; at = end + 1) {
+    records.Append(run.ConvertInputLine(std::string_view(book).substr(at, end - at), out));
+    ASSERT_EQ(records.Lines().back().text, lines[records.Lines().size() - 1]);
+  }
+  ASSERT_EQ(records.Lines().size(), 20000u);
   WriteOptions options;
   options.run = s.options;
   options.location = s.location;
@@ -137,7 +146,8 @@ TEST(ConvertRun, SeveralFormatsAtOnceAreTheirWholeFiles) {
     EXPECT_EQ(diagnostics.text, listing.diagnostics) << "each error line reported once";
     for (std::size_t k = 0; k < FileFormats().size(); ++k) {
       const FormatWriter& format = *FileFormats()[k].writer;
-      EXPECT_TRUE(sinks[k].text == FormatFileBytes(format, lines, options, TextEncoding::Utf8))
+      EXPECT_TRUE(sinks[k].text ==
+                  FormatFileBytes(format, records.Lines(), options, TextEncoding::Utf8))
           << format.Name() << " on " << threads << " threads";
     }
     EXPECT_TRUE(sinks.back().text == listing.output);

@@ -27,7 +27,7 @@ no_temporary() { [ -z "$(ls | grep -F '.tmp-')" ]; }
 printf '# Valle Scura\n120 30 45 20 N # site 1, quarry\n210/65 215/60 R\n35 50 N # site 6\n' >site3.txt
 
 # --to chooses the format of standard output.
-printf 'dip_direction,dip,trend,plunge,sense,comment,line\r\n120,30,50,11,N,"site 1, quarry",2\r\n210,65,216,65,R,,3\r\n' >want.csv
+printf 'dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge\r\n120,30,50,11,N,"site 1, quarry",2,20,49,252,28,146,27\r\n210,65,216,65,R,,3,212,20,25,70,121,2\r\n' >want.csv
 "$convert" --to csv site3.txt >got.csv 2>err.txt
 check "--to csv: exit 1" [ $? = 1 ]
 check "--to csv: bytes" same got.csv want.csv

@@ -167,24 +167,5 @@ TEST(FaultFile, EncodingToWindows1252MarksWhatItLacks) {
   EXPECT_EQ(EncodeText("\xCE\xA9", kBom), "\xCE\xA9");
 }
 
-TEST(FaultFile, BytesFollowTheCommentRuleAndTheEncoding) {
-  const std::vector<std::string> lines = {
-      "# comment", "# error in x [y]", " 120 30  48 11 N # caf\xC3\xA9", "  # note", "", " 10  5 "};
-  EXPECT_EQ(FaultFileBytes(lines, true, kUtf8),
-            " 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n 10  5 \r\n");
-  EXPECT_EQ(FaultFileBytes(lines, false, kUtf8),
-            "# comment\r\n# error in x [y]\r\n 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n"
-            " 10  5 \r\n");
-  EXPECT_EQ(FaultFileBytes(lines, true, kCp1252),
-            " 120 30  48 11 N # caf\xE9\r\n  # note\r\n\r\n 10  5 \r\n");
-  EXPECT_EQ(FaultFileBytes(lines, true, kBom),
-            "\xEF\xBB\xBF 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n 10  5 \r\n");
-
-  EXPECT_EQ(FaultFileBytes({}, true, kUtf8), "");
-  EXPECT_EQ(FaultFileBytes({}, true, kBom), "\xEF\xBB\xBF");
-  const std::vector<std::string> onlyComments = {"# a", "#"};
-  EXPECT_EQ(FaultFileBytes(onlyComments, true, kCp1252), "");
-}
-
 }  // namespace
 }  // namespace orvane

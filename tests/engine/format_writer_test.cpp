@@ -11,6 +11,7 @@
 #include "batch_run.h"
 #include "file_formats.h"
 #include "numbers.h"
+#include "writers.h"
 
 namespace orvane {
 namespace {
@@ -27,27 +28,83 @@ const std::vector<std::string> kRun = {
     "   7  5 300  1 S # say \"hi\"\tthen go",         // 8
 };
 
+// Lines of the Output page read back as records, as the window reads them once they
+// have been edited by hand.
+std::vector<LineResult> Records(const std::vector<std::string>& lines) {
+  std::vector<LineResult> records;
+  for (const std::string& line : lines) records.push_back(ParseOutputLine(line));
+  return records;
+}
+
+// The CSV table's header row.
+const std::string kCsvHeader =
+    "dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,"
+    "b_trend,b_plunge\r\n";
+
 std::string Write(std::string_view name, const std::vector<std::string>& lines,
-                  bool removeComment = true, std::string location = "quarry") {
+                  bool removeComment = true, std::string location = "quarry",
+                  bool oneDecimal = false) {
   WriteOptions options;
   options.run.RemoveComment = removeComment;
+  options.run.OneDecimal = oneDecimal;
   options.location = std::move(location);
-  return FormatFileBytes(*FindFileFormat(name)->writer, lines, options, TextEncoding::Utf8);
+  return FormatFileBytes(*FindFileFormat(name)->writer, Records(lines), options,
+                         TextEncoding::Utf8);
 }
 
 TEST(FormatWriter, CsvRowsHoldTheLineNumbersAndQuoteOnlyWhereNeeded) {
-  const std::string expected =
-      "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-      "120,30,45,20,N,\"site 1, quarry wall\",1\r\n"
-      "208,65,214,65,R,,6\r\n"
-      "116,32,93,30,D,,7\r\n"
-      "7,5,300,1,S,\"say \"\"hi\"\"\tthen go\",8\r\n";
+  const std::string expected = kCsvHeader +
+                               "120,30,45,20,N,\"site 1, quarry wall\",1,14,52,249,24,146,27\r\n"
+                               "208,65,214,65,R,,6,210,20,23,70,119,2\r\n"
+                               "116,32,93,30,D,,7,282,14,64,72,189,10\r\n"
+                               "7,5,300,1,S,\"say \"\"hi\"\"\tthen go\",8,295,46,124,43,30,5\r\n";
   EXPECT_EQ(Write("csv", kRun, true), expected);
   EXPECT_EQ(Write("csv", kRun, false), expected);  // no comment rows either way
   EXPECT_EQ(Write("csv", {" 1 2 3 4 N # a\rb", " 1 2 3 4 N # plain 'text' ; here"}),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-            "1,2,3,4,N,\"a\rb\",1\r\n"
-            "1,2,3,4,N,plain 'text' ; here,2\r\n");
+            kCsvHeader +
+                "1,2,3,4,N,\"a\rb\",1,3,48,183,42,273,0\r\n"
+                "1,2,3,4,N,plain 'text' ; here,2,3,48,183,42,273,0\r\n");
+}
+
+// The P, T and B axes of a fault, from its numbers at full precision, rounded as the
+// line's numbers are; empty where the fault gives no slip vector.
+TEST(FormatWriter, CsvAxesOfTheFault) {
+  const struct {
+    const char* line;
+    const char* axes;
+  } rows[] = {
+      // Dip-slip on a plane dipping 45 to the east: P vertical, T along the dip
+      // direction, B along the strike; the other way round when reverse. (A vertical
+      // axis's trend says nothing: AxisOf gives 0 or 180.)
+      {" 90 45  90 45 N ", "0,90,90,0,0,0"},
+      {" 90 45  90 45 R ", "90,0,180,90,0,0"},
+      // Dextral on a vertical plane striking north: P and T horizontal at 45 degrees
+      // to it (P toward 045), B vertical.
+      {" 90 90   0  0 D ", "45,0,135,0,0,90"},
+      {" 90 90   0  0 S ", "135,0,45,0,180,90"},
+      // No slip vector: horizontal and marked N, no sense, lineation off the plane.
+      {" 90 45   0  0 N ", ",,,,,"},
+      {" 90 45  90 45 ", ",,,,,"},
+      {" 90 45 270 45 N ", ",,,,,"},
+  };
+  for (const auto& row : rows) {
+    const std::string file = Write("csv", {row.line});
+    EXPECT_TRUE(file.ends_with(std::string(",1,") + row.axes + "\r\n")) << row.line << file;
+  }
+  // Dip-slip on a plane dipping 45.4 toward 90.4: from the numbers at full precision,
+  // P 270.4/89.6, T 90.4/0.4, B 180.4/0, whether the line shows them to tenths or, as
+  // 90/45, as whole numbers (where P would be 0/90).
+  LineResult record;
+  record.outcome = LineOutcome::Converted;
+  record.fault = {90.4, 45.4, true, 90.4, 45.4, 'N'};
+  WriteOptions options;
+  for (const bool oneDecimal : {true, false}) {
+    options.run.OneDecimal = oneDecimal;
+    std::string row;
+    CsvWriter().AppendLine(record, 3, options, row);
+    EXPECT_EQ(row, oneDecimal ? "90.4,45.4,90.4,45.4,N,,3,270.4,89.6,90.4,0.4,180.4,0\r\n"
+                              : "90,45,90,45,N,,3,270,90,90,0,180,0\r\n");
+  }
 }
 
 // A comment that a spreadsheet would run as a formula gets the apostrophe that makes
@@ -70,12 +127,11 @@ TEST(FormatWriter, CsvGuardsTextThatSpreadsheetsWouldRun) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Write("csv", {std::string(" 1 2 3 4 N # ") + c.comment}),
-              std::string("dip_direction,dip,trend,plunge,sense,comment,line\r\n1,2,3,4,N,") +
-                  c.cell + ",1\r\n")
+              kCsvHeader + "1,2,3,4,N," + c.cell + ",1,3,48,183,42,273,0\r\n")
         << c.comment;
   }
   EXPECT_EQ(Write("csv", {" 120 -30 -45 -20 N # -"}),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n120,-30,-45,-20,N,'-,1\r\n");
+            kCsvHeader + "120,-30,-45,-20,N,'-,1,,,,,,\r\n");
 }
 
 TEST(FormatWriter, TectonicsFpCodesAndCommentLines) {
@@ -121,14 +177,18 @@ TEST(FormatWriter, OneDecimalFormAndLinesWithoutSenseOrLineation) {
   // One-decimal form: the numbers as the output line writes them; SG2PS gets one
   // decimal everywhere.
   const std::vector<std::string> decimal = {" 45.4 7.3 123 5 N # site 3", " 359.9 0 10.5 0.1 S "};
-  EXPECT_EQ(Write("csv", decimal),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-            "45.4,7.3,123,5,N,site 3,1\r\n"
-            "359.9,0,10.5,0.1,S,,2\r\n");
-  EXPECT_EQ(Write("fpl", decimal), "2,45.4,7.3,123,5,site 3\r\n4,359.9,0,10.5,0.1\r\n");
-  // An angle too large to compute with comes out as "nan", and is copied as it is.
-  EXPECT_EQ(Write("fpl", {" 120 30 -nan -nan N "}), "2,120,30,-nan,-nan\r\n");
-  const std::string rgf = Write("rgf", decimal);
+  const auto writeDecimal = [](std::string_view name, const std::vector<std::string>& lines) {
+    return Write(name, lines, true, "quarry", true);
+  };
+  EXPECT_EQ(writeDecimal("csv", decimal),
+            kCsvHeader +
+                "45.4,7.3,123,5,N,site 3,1,130.3,47.8,296.1,41.3,32.4,7.1\r\n"
+                "359.9,0,10.5,0.1,S,,2,190.5,44.9,10.5,45.1,280.5,0\r\n");
+  EXPECT_EQ(writeDecimal("fpl", decimal), "2,45.4,7.3,123,5,site 3\r\n4,359.9,0,10.5,0.1\r\n");
+  // A line edited by hand into more digits than the run writes is written as the run
+  // would write it.
+  EXPECT_EQ(Write("fpl", {" 45.4 7.3 123 5 N "}), "2,45,7,123,5\r\n");
+  const std::string rgf = writeDecimal("rgf", decimal);
   EXPECT_NE(rgf.find("\tSTRIAE\t45.4\t7.3\t123.0\t5.0\tNORMAL\t\tsite 3\t\r\n"), std::string::npos)
       << rgf;
   EXPECT_NE(rgf.find("\tSTRIAE\t359.9\t0.0\t10.5\t0.1\tSINISTRAL\t\t\t\r\n"), std::string::npos)
@@ -136,20 +196,18 @@ TEST(FormatWriter, OneDecimalFormAndLinesWithoutSenseOrLineation) {
 
   // Sense off: code 0, empty cells.
   const std::vector<std::string> noSense = {" 120 30  45 20 # c", " 120 30  45 20 "};
-  EXPECT_EQ(Write("csv", noSense),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-            "120,30,45,20,,c,1\r\n"
-            "120,30,45,20,,,2\r\n");
+  EXPECT_EQ(Write("csv", noSense), kCsvHeader +
+                                       "120,30,45,20,,c,1,,,,,,\r\n"
+                                       "120,30,45,20,,,2,,,,,,\r\n");
   EXPECT_EQ(Write("fpl", noSense), "0,120,30,45,20,c\r\n0,120,30,45,20\r\n");
   EXPECT_NE(Write("rgf", noSense).find("\tSTRIAE\t120.0\t30.0\t45.0\t20.0\t\t\tc\t\r\n"),
             std::string::npos);
 
   // Lineation off: empty lineation cells.
   const std::vector<std::string> noLineation = {" 120 30 N # c", " 120 30 "};
-  EXPECT_EQ(Write("csv", noLineation),
-            "dip_direction,dip,trend,plunge,sense,comment,line\r\n"
-            "120,30,,,N,c,1\r\n"
-            "120,30,,,,,2\r\n");
+  EXPECT_EQ(Write("csv", noLineation), kCsvHeader +
+                                           "120,30,,,N,c,1,,,,,,\r\n"
+                                           "120,30,,,,,2,,,,,,\r\n");
   const std::string rgfPlanes = Write("rgf", noLineation);
   EXPECT_NE(rgfPlanes.find("L1\t\t\t\tquarry\t0.000000\t0.000000\t\tSTRIAE\t120.0\t30.0\t\t\tNORMAL"
                            "\t\tc\t\r\n"),
@@ -175,37 +233,48 @@ TEST(FormatWriter, Sg2psNumbersRoundToOneDecimal) {
       {"1e-05", "0.0"},
       {"-1e+20", "-100000000000000000000.0"},
       {"123456789012345", "123456789012345.0"},
-      {"-nan", "-nan"},
-      {"inf", "inf"},
   };
   for (const auto& r : rows) {
     const std::string line = std::string(" 1 2 ") + r.number + " 4 N ";
-    const std::string file = Write("rgf", {line});
+    const std::string file = Write("rgf", {line}, true, "quarry", true);
     const std::string cell = std::string("\t1.0\t2.0\t") + r.written + "\t4.0\t";
     EXPECT_NE(file.find(cell), std::string::npos) << r.number << " gave " << file;
   }
 }
 
-TEST(FormatWriter, FaultDataFileIsWhatSaveWrites) {
+// What Save writes: every line's text, edited or not, less the lines the comment
+// rule leaves out, in the encoding of the file opened.
+TEST(FormatWriter, FaultDataFileFollowsTheCommentRuleAndTheEncoding) {
   const std::vector<std::string> lines = {
-      kRun[0], kRun[1], kRun[4], "", "hand-edited text", " caf\xC3\xA9 \xCE\xA9"};
+      "# comment", "# error in x [y]", " 120 30  48 11 N # caf\xC3\xA9", "  # note", "",
+      " 10  5 ",   "hand-edited text"};
   const FormatWriter& fdt = *FindFileFormat("fdt")->writer;
-  for (const bool removeComment : {true, false}) {
+  const auto bytes = [&](const std::vector<std::string>& text, bool removeComment,
+                         TextEncoding encoding) {
     WriteOptions options;
     options.run.RemoveComment = removeComment;
-    for (const auto encoding :
-         {TextEncoding::Utf8, TextEncoding::Utf8WithByteOrderMark, TextEncoding::Windows1252}) {
-      EXPECT_EQ(FormatFileBytes(fdt, lines, options, encoding),
-                FaultFileBytes(lines, removeComment, encoding));
-    }
-  }
+    return FormatFileBytes(fdt, Records(text), options, encoding);
+  };
+  EXPECT_EQ(bytes(lines, true, TextEncoding::Utf8),
+            " 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n 10  5 \r\nhand-edited text\r\n");
+  EXPECT_EQ(bytes(lines, false, TextEncoding::Utf8),
+            "# comment\r\n# error in x [y]\r\n 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n"
+            " 10  5 \r\nhand-edited text\r\n");
+  EXPECT_EQ(bytes(lines, true, TextEncoding::Windows1252),
+            " 120 30  48 11 N # caf\xE9\r\n  # note\r\n\r\n 10  5 \r\nhand-edited text\r\n");
+  EXPECT_EQ(bytes(lines, true, TextEncoding::Utf8WithByteOrderMark),
+            "\xEF\xBB\xBF 120 30  48 11 N # caf\xC3\xA9\r\n  # note\r\n\r\n 10  5 \r\n"
+            "hand-edited text\r\n");
+  EXPECT_EQ(bytes({}, true, TextEncoding::Utf8), "");
+  EXPECT_EQ(bytes({}, true, TextEncoding::Utf8WithByteOrderMark), "\xEF\xBB\xBF");
+  EXPECT_EQ(bytes({"# a", "#"}, true, TextEncoding::Windows1252), "");
 }
 
 TEST(FormatWriter, EncodingAndByteOrderMark) {
   const std::vector<std::string> lines = {" 1 2 3 4 N # Caf\xC3\xA9 12\xC2\xB0"};
   WriteOptions options;
   const auto bytes = [&](std::string_view name, TextEncoding encoding) {
-    return FormatFileBytes(*FindFileFormat(name)->writer, lines, options, encoding);
+    return FormatFileBytes(*FindFileFormat(name)->writer, Records(lines), options, encoding);
   };
   EXPECT_EQ(bytes("fpl", TextEncoding::Windows1252), "2,1,2,3,4,Caf\xE9 12\xB0\r\n");
   EXPECT_EQ(bytes("fpl", TextEncoding::Utf8WithByteOrderMark),
@@ -222,7 +291,7 @@ TEST(FormatWriter, RefusesWhatAFormatCannotCarry) {
     WriteOptions options;
     options.run.LineationData = lineation;
     try {
-      FormatFileBytes(*FindFileFormat(name)->writer, lines, options, TextEncoding::Utf8);
+      FormatFileBytes(*FindFileFormat(name)->writer, Records(lines), options, TextEncoding::Utf8);
     } catch (const FormatError& e) {
       return e.what();
     }
@@ -232,7 +301,7 @@ TEST(FormatWriter, RefusesWhatAFormatCannotCarry) {
   for (const std::string_view name : {"csv", "fpl", "rgf"}) {
     for (const std::string bad :
          {"hello", " 120 30 45 N", " 120 30 45 20 N X", " 120 30 45 20 NR", " 120 30 45 20 n",
-          " 1 2 3 4 5 N", " 120 N 30", " +120 30", " 120 30 45 20 N N"}) {
+          " 1 2 3 4 5 N", " 120 N 30", " 120 30 -nan -nan N", " inf 30", " 120 30 45 20 N N"}) {
       EXPECT_EQ(message(name, {" 1 2 3 4 N ", bad}), "line 2 is not a converted line: " + bad)
           << name;
     }
@@ -391,6 +460,7 @@ void ExpectNumbers(const Expected& e, const std::vector<std::string>& cells, std
 struct RunLines {
   ConversionOptions options;
   std::vector<std::string> lines;
+  RunRecords records;
 };
 
 std::vector<RunLines> Runs() {
@@ -423,10 +493,10 @@ std::vector<RunLines> Runs() {
     BatchRun run(r.options, nullptr);
     for (const std::string& line : input) {
       std::string out;
-      run.ConvertInputLine(line, out);
+      r.records.Append(run.ConvertInputLine(line, out));
       r.lines.push_back(out);
     }
-    runs.push_back(r);
+    runs.push_back(std::move(r));
   };
   for (const bool decimal : {false, true}) {
     add(book, decimal, true, true);
@@ -436,6 +506,18 @@ std::vector<RunLines> Runs() {
   return runs;
 }
 
+// A file of the run's records in `name`.
+std::string WriteRun(std::string_view name, const RunLines& run, bool removeComment = true,
+                     std::string location = "quarry") {
+  WriteOptions options;
+  options.run = run.options;
+  options.run.RemoveComment = removeComment;
+  options.location = std::move(location);
+  return FormatFileBytes(*FindFileFormat(name)->writer, run.records.Lines(), options,
+                         TextEncoding::Utf8);
+}
+
+// The files made from a run's records carry the numbers its output lines show.
 TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
   const std::map<char, std::string> fplCodes = {
       {'R', "1"}, {'N', "2"}, {'D', "3"}, {'S', "4"}, {0, "0"}};
@@ -447,13 +529,14 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
     ASSERT_GE(faults.size(), 3u);
     SCOPED_TRACE(lines[0]);
 
-    const auto csv = ReadCsv(Write("csv", lines));
+    const auto csv = ReadCsv(WriteRun("csv", run));
     ASSERT_EQ(csv.size(), faults.size() + 1);
     EXPECT_EQ(csv[0], (std::vector<std::string>{"dip_direction", "dip", "trend", "plunge", "sense",
-                                                "comment", "line"}));
+                                                "comment", "line", "p_trend", "p_plunge", "t_trend",
+                                                "t_plunge", "b_trend", "b_plunge"}));
     for (std::size_t i = 0; i < faults.size(); ++i) {
       const auto& row = csv[i + 1];
-      ASSERT_EQ(row.size(), 7u);
+      ASSERT_EQ(row.size(), 13u);
       ExpectNumbers(faults[i], row, 0);
       EXPECT_EQ(row[4], faults[i].sense ? std::string(1, faults[i].sense) : "");
       EXPECT_EQ(row[5], faults[i].comment);
@@ -462,7 +545,7 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
 
     std::vector<std::vector<std::string>> fpl;
     if (run.options.LineationData) {
-      for (const std::string& line : SplitCrLf(Write("fpl", lines, false))) {
+      for (const std::string& line : SplitCrLf(WriteRun("fpl", run, false))) {
         if (!line.starts_with(";")) fpl.push_back(Split(line, ','));
       }
       ASSERT_EQ(fpl.size(), faults.size());
@@ -477,7 +560,7 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
       EXPECT_EQ(comment, faults[i].comment);
     }
 
-    const auto rgf = SplitCrLf(Write("rgf", lines, true, "Valle Scura"));
+    const auto rgf = SplitCrLf(WriteRun("rgf", run, true, "Valle Scura"));
     ASSERT_EQ(rgf.size(), faults.size() + 1);
     std::vector<std::string> names = Split(rgf[0], '\t');
     ASSERT_EQ(names.back(), "");  // every name is followed by a tab

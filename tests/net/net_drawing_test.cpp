@@ -18,9 +18,10 @@ using testing::Shape;
 
 const NetArea kExportArea{0, 0, 1000, 800};
 
+// The net of Output page lines, numbers to one decimal as the lines hold them.
 NetData FromLines(const std::vector<std::string>& lines) {
   NetData data;
-  for (const std::string& line : lines) data.AddOutputLine(line);
+  for (const std::string& line : lines) data.AddLine(ParseOutputLine(line), true);
   return data;
 }
 

@@ -23,9 +23,10 @@ using testing::Shape;
 const NetArea kArea{10, 20, 900, 700};
 constexpr double kTolerance = 4;
 
+// The net of Output page lines, numbers to one decimal as the lines hold them.
 NetData FromLines(const std::vector<std::string>& lines) {
   NetData data;
-  for (const std::string& line : lines) data.AddOutputLine(line);
+  for (const std::string& line : lines) data.AddLine(ParseOutputLine(line), true);
   return data;
 }
 
@@ -185,7 +186,7 @@ TEST(NetData, FaultsKeepTheIndexOfTheirOutputLine) {
   std::vector<int> lines;
   for (const NetFault& f : data.faults) lines.push_back(f.outputLine);
   EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 5, 7, 8, 9}));
-  EXPECT_EQ(ParseConvertedLine(" 120 40 ")->outputLine, -1);
+  EXPECT_EQ(NetFaultOf(ParseOutputLine(" 120 40 "), false)->outputLine, -1);
 }
 
 TEST(NetPlacement, IsWhereDrawNetDrawsTheFrame) {

@@ -95,7 +95,7 @@ class StereonetDrawingTest : public QObject {
   Q_OBJECT
  private slots:
   void svgFileIsTheWritersDocument() {
-    const NetData data = NetDataFromLines(kRunOutput);
+    const NetData data = NetDataFromLines(kRunOutput, true);
     QCOMPARE(static_cast<int>(data.faults.size()), 5);
     QCOMPARE(data.skippedLines, 3);  // together the eight lines
     QTemporaryDir dir;
@@ -180,7 +180,7 @@ class StereonetDrawingTest : public QObject {
 
   void otherNamesAreRefused() {
     QTemporaryDir dir;
-    const NetData data = NetDataFromLines({" 90 60  90 60 N "});
+    const NetData data = NetDataFromLines({" 90 60  90 60 N "}, true);
     QString error;
     const QString txt = dir.filePath("net.txt");
     QVERIFY(!ExportStereonet(txt, data, &error));
@@ -194,7 +194,7 @@ class StereonetDrawingTest : public QObject {
 
   void missingFolderNamesTheFileAndLeavesNothing() {
     QTemporaryDir dir;
-    const NetData data = NetDataFromLines(kRunOutput);
+    const NetData data = NetDataFromLines(kRunOutput, true);
     for (const char* name : {"missing/net.svg", "missing/net.png"}) {
       const QString path = dir.filePath(QString::fromLatin1(name));
       QString error;
@@ -215,7 +215,7 @@ class StereonetDrawingTest : public QObject {
     }
     QVERIFY(QFile::link(target, link));
     QString error;
-    QVERIFY2(ExportStereonet(link, NetDataFromLines(kRunOutput), &error), qPrintable(error));
+    QVERIFY2(ExportStereonet(link, NetDataFromLines(kRunOutput, true), &error), qPrintable(error));
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(CountSvg(ReadAll(target)).wellFormed);
     QCOMPARE(CountSvg(ReadAll(target)).greatCircles, 5);

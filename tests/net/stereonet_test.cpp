@@ -100,8 +100,13 @@ TEST(Stereonet, GreatCirclePathNearestPosition) {
   EXPECT_EQ(path.NearestPosition({NAN, 0, 1}), 0);
 }
 
-TEST(Stereonet, ParsesConvertedLines) {
-  const auto f = ParseConvertedLine(" 120 30  45 20 N # site 3");
+// The fault of a line of the Output page.
+std::optional<NetFault> Fault(std::string_view line, bool oneDecimal = false) {
+  return NetFaultOf(ParseOutputLine(line), oneDecimal);
+}
+
+TEST(Stereonet, ConvertedLinesDrawTheNumbersTheyShow) {
+  const auto f = Fault(" 120 30  45 20 N # site 3");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->dipDirection, 120);
   EXPECT_EQ(f->dip, 30);
@@ -109,13 +114,27 @@ TEST(Stereonet, ParsesConvertedLines) {
   EXPECT_EQ(f->trend, 45);
   EXPECT_EQ(f->plunge, 20);
   EXPECT_EQ(f->sense, 'N');
-  const auto g = ParseConvertedLine(" 45.4 7.3 ");
+  EXPECT_EQ(f->outputLine, -1);
+  const auto g = Fault(" 45.4 7.3 ", true);
   ASSERT_TRUE(g);
+  EXPECT_EQ(g->dipDirection, 45.4);
+  EXPECT_EQ(g->dip, 7.3);
   EXPECT_FALSE(g->hasLineation);
   EXPECT_EQ(g->sense, 0);
+  // A run's record at full precision is drawn where its line shows it.
+  LineResult record;
+  record.outcome = LineOutcome::Converted;
+  record.fault = {45.44, 7.26, true, 18.2, 0.3, 'D'};
+  const auto h = NetFaultOf(record, false);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->dipDirection, 45);
+  EXPECT_EQ(h->dip, 7);
+  EXPECT_EQ(h->plunge, 0);
+  EXPECT_EQ(h->trend, WrittenFault(record.fault, false).trend);
+  EXPECT_EQ(NetFaultOf(record, true)->dipDirection, 45.4);
   for (const char* no : {"", "  ", "# comment", "# error in character data [1 2 3 4]", " 120 30 45",
-                         " 120 30 N 45 20", " a b", " 1 2 3 4 5"}) {
-    EXPECT_FALSE(ParseConvertedLine(no)) << no;
+                         " 120 30 N 45 20", " a b", " 1 2 3 4 5", " nan 30"}) {
+    EXPECT_FALSE(Fault(no)) << no;
   }
 }
 
@@ -131,16 +150,16 @@ TEST(Stereonet, SlipArrowsFollowTheHangingWall) {
       {" 90 80 180  0 S ", 0, 1},  {" 90 80   0  0 S ", 0, 1},
   };
   for (const auto& c : cases) {
-    const auto fault = ParseConvertedLine(c.line);
+    const auto fault = Fault(c.line);
     ASSERT_TRUE(fault) << c.line;
     const auto arrow = SlipArrow(*fault);
     ASSERT_TRUE(arrow) << c.line;
     EXPECT_NEAR(arrow->x, c.dx, 1e-9) << c.line;
     EXPECT_NEAR(arrow->y, c.dy, 1e-9) << c.line;
   }
-  EXPECT_FALSE(SlipArrow(*ParseConvertedLine(" 90 60 ")));
-  EXPECT_FALSE(SlipArrow(*ParseConvertedLine(" 90 60  90 90 N ")));    // vertical slip
-  EXPECT_FALSE(SlipArrow(*ParseConvertedLine(" 90 60 1e308 30 N ")));  // no finite direction
+  EXPECT_FALSE(SlipArrow(*Fault(" 90 60 ")));
+  EXPECT_FALSE(SlipArrow(*Fault(" 90 60  90 90 N ")));    // vertical slip
+  EXPECT_FALSE(SlipArrow(*Fault(" 90 60 1e308 30 N ")));  // no finite direction
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ const std::vector<std::string> kRunOutput = {
     " 120 30  45 20 ",
 };
 
+// The net of Output page lines, numbers to one decimal as the lines hold them.
 NetData FromLines(const std::vector<std::string>& lines) {
   NetData data;
-  for (const std::string& line : lines) data.AddOutputLine(line);
+  for (const std::string& line : lines) data.AddLine(ParseOutputLine(line), true);
   return data;
 }
 

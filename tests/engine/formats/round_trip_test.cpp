@@ -49,9 +49,10 @@ TEST(RoundTrip, WrittenFilesReadBackToTheSameConvertedLines) {
     first.DeclinationText = "2";
     BatchRun run(first, nullptr);
     std::vector<std::string> output;
+    RunRecords records;
     for (const auto& line : kBook) {
       output.emplace_back();
-      run.ConvertInputLine(line, output.back());
+      records.Append(run.ConvertInputLine(line, output.back()));
     }
     // Converted again as they stand, the output lines give themselves back.
     ConversionOptions again;
@@ -68,8 +69,8 @@ TEST(RoundTrip, WrittenFilesReadBackToTheSameConvertedLines) {
       options.location = "ridge";
       std::string bytes;
       format->writer->AppendHeader(options, bytes);
-      for (std::size_t i = 0; i < output.size(); ++i) {
-        format->writer->AppendLine(output[i], static_cast<long>(i) + 1, options, bytes);
+      for (std::size_t i = 0; i < records.Lines().size(); ++i) {
+        format->writer->AppendLine(records.Lines()[i], static_cast<long>(i) + 1, options, bytes);
       }
       const TranslatedBook book = FindInputFormat(name)->read(DecodeFileText(bytes).text, {});
       EXPECT_EQ(book.records, 6) << name;
