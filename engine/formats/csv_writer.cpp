@@ -1,10 +1,10 @@
 // A CSV table (RFC 4180) of one row per fault, for spreadsheets and for APSG, whose
 // FaultSet.from_csv reads the first five columns by position; the fault's P, T and B
-// axes follow:
+// axes follow, then the site of the line:
 //   dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,
-//       b_trend,b_plunge
-//   120,30,45,20,N,site 3,4,14,52,249,24,146,27
-//   45.4,7.3,,,,"quarry, north wall",5,,,,,,
+//       b_trend,b_plunge,site
+//   120,30,45,20,N,wall 3,4,14,52,249,24,146,27,quarry
+//   45.4,7.3,,,,"quarry, north wall",5,,,,,,quarry
 #include <variant>
 
 #include "analysis/fault_analysis.h"
@@ -64,7 +64,7 @@ class CsvRows final : public FaultRowWriter {
   void AppendHeader(const WriteOptions&, std::string& out) const override {
     out +=
         "dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,"
-        "b_trend,b_plunge";
+        "b_trend,b_plunge,site";
     out += kFaultFileLineEnd;
   }
 
@@ -87,6 +87,8 @@ class CsvRows final : public FaultRowWriter {
     out += ',';
     AppendInteger(out, static_cast<double>(fault.lineNumber));
     AppendAxes(fault.line.fault, oneDecimal, out);
+    out += ',';
+    AppendTextCell(out, fault.SiteOr(options.location));
     out += kFaultFileLineEnd;
   }
 };

@@ -54,6 +54,12 @@ struct FaultRow {
   FaultNumbers written;      // the numbers as the output line shows them (WrittenFault)
   std::string_view comment;  // after the first "#", without surrounding blanks; may be empty
   long lineNumber = 0;       // the input line it came from, 1-based
+
+  // The site of the line (LineResult::site), or `location` for a line that names none
+  // (one read back from text edited by hand).
+  std::string_view SiteOr(std::string_view location) const {
+    return line.site.empty() ? location : line.site;
+  }
 };
 
 // One file format's writer. A format is one subclass in a file of its own and one

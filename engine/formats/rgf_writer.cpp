@@ -62,7 +62,7 @@ class RgfRows final : public FaultRowWriter {
     out += 'L';
     AppendInteger(out, static_cast<double>(fault.lineNumber));
     out += "\t\t\t\t";  // DATA_ID, then DEPTH, GROUP_CODE and COLOR_CODE empty
-    AppendCell(out, options.location);
+    AppendCell(out, fault.SiteOr(options.location));
     out += "0.000000\t0.000000\t\tSTRIAE\t";  // LOC_X, LOC_Y, FORMATION, DATATYPE
     AppendOneDecimal(out, written.dipDirection);
     out += '\t';

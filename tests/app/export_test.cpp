@@ -36,7 +36,7 @@ const char kBook[] =
 const QString kCsv = "CSV table (*.csv)";
 const QByteArray kCsvHeader =
     "dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,"
-    "b_plunge\r\n";
+    "b_plunge,site\r\n";
 const QString kFpl = "TectonicsFP fault file (*.fpl)";
 const QString kRgf = "SG2PS data file (*.rgf)";
 const QString kFdt = "Fault data file (*.fdt)";
@@ -60,8 +60,9 @@ class ExportTest : public QObject {
     Export(p, Path("net"), kCsv);
     QCOMPARE(p.requests.last().filter, kFdt + ";;" + kCsv + ";;" + kFpl + ";;" + kRgf);
     QCOMPARE(ReadAll(Path("net.csv")),
-             QByteArray(kCsvHeader + "120,30,45,20,N,\"site 1, quarry\",2,14,52,249,24,146,27\r\n"
-                                     "210,65,215,60,R,,3,212,18,24,72,121,2\r\n"));
+             QByteArray(kCsvHeader + "120,30,45,20,N,\"site 1, quarry\",2,14,52,249,24,146,27,"
+                                     "typed input\r\n"
+                                     "210,65,215,60,R,,3,212,18,24,72,121,2,typed input\r\n"));
     Export(p, Path("net.fpl"), kFpl);
     QCOMPARE(ReadAll(Path("net.fpl")), QByteArray("2,120,30,45,20,site 1, quarry\r\n"
                                                   "1,210,65,215,60\r\n"));
@@ -102,7 +103,7 @@ class ExportTest : public QObject {
     p.form2->RadioButton3->setChecked(true);  // integers, for the next run only
     Export(p, Path("run"), kCsv);
     QCOMPARE(ReadAll(Path("run.csv")),
-             kCsvHeader + "120.4,30,45,20.3,N,a,1,14.2,52,249.5,24,146.1,27.5\r\n");
+             kCsvHeader + "120.4,30,45,20.3,N,a,1,14.2,52,249.5,24,146.1,27.5,typed input\r\n");
     QCOMPARE(w.Stereonet1->Data().faults.size(), std::size_t{1});
     QCOMPARE(w.Stereonet1->Data().faults[0].dipDirection, 120.4);
 
@@ -114,8 +115,9 @@ class ExportTest : public QObject {
     w.RichEdit2->setPlainText("# edited\n120.4\t30\t45\t20.3\tN # b\n +7 8 N\n");
     Export(p, Path("by-hand"), kCsv);
     QCOMPARE(ReadAll(Path("by-hand.csv")),
-             QByteArray(kCsvHeader + "120.4,30,45,20.3,N,b,2,14.2,52.1,249.5,23.9,146.1,27.5\r\n"
-                                     "7,8,,,N,,3,,,,,,\r\n"));
+             QByteArray(kCsvHeader + "120.4,30,45,20.3,N,b,2,14.2,52.1,249.5,23.9,146.1,27.5,"
+                                     "typed input\r\n"
+                                     "7,8,,,N,,3,,,,,,,typed input\r\n"));
     // Save writes the page's text as it is.
     p.nextFileNames << Path("by-hand");
     w.Save1Click();
@@ -198,7 +200,7 @@ class ExportTest : public QObject {
     QVERIFY(ReadAll(Path("net.rgf")).endsWith("\tNORMAL\t\tCaf\xE9 12\xB0\t\r\n"));
     Export(p, Path("net"), kCsv);
     QCOMPARE(ReadAll(Path("net.csv")),
-             kCsvHeader + "120,30,45,20,N,Caf\xE9 12\xB0,1,14,52,249,24,146,27\r\n");
+             kCsvHeader + "120,30,45,20,N,Caf\xE9 12\xB0,1,14,52,249,24,146,27,Valle Scura 3\r\n");
   }
 
   void failuresShowTheErrorBoxNamingTheFile() {
@@ -212,7 +214,7 @@ class ExportTest : public QObject {
                                    "every line, and this run reads none (lineation data is off)"});
     QVERIFY(!QFile::exists(Path("planes.fpl")));
     Export(p, Path("planes"), kCsv);  // the same run is fine as CSV
-    QCOMPARE(ReadAll(Path("planes.csv")), kCsvHeader + "120,30,,,N,,1,,,,,,\r\n");
+    QCOMPARE(ReadAll(Path("planes.csv")), kCsvHeader + "120,30,,,N,,1,,,,,,,typed input\r\n");
     // A line edited by hand into something else.
     p.errors.clear();
     p.form1->RichEdit2->setPlainText(" 120 30 N \nlooks like nothing");

@@ -197,8 +197,8 @@ TEST_F(ConvertFilesTest, SeveralFormatsFromOneRun) {
   EXPECT_EQ(Get("out.fdt"), " 120 30  50 11 N # a\r\n");
   EXPECT_EQ(Get("out.csv"),
             "dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,"
-            "b_trend,b_plunge\r\n"
-            "120,30,50,11,N,a,1,20,49,252,28,146,27\r\n");
+            "b_trend,b_plunge,site\r\n"
+            "120,30,50,11,N,a,1,20,49,252,28,146,27,book\r\n");
   EXPECT_EQ(Get("out.fpl"), "2,120,30,50,11,a\r\n");
   // The location is the input's name without its extension.
   EXPECT_NE(Get("out.rgf").find("\r\nL1\t\t\t\tbook\t0.000000\t0.000000\t\tSTRIAE\t120.0\t30.0\t"

@@ -112,6 +112,7 @@ TEST(ConvertRun, SeveralFormatsAtOnceAreTheirWholeFiles) {
   const std::string book = FieldBook(20000);
   RunSettings s = Settings(1);
   s.location = "Valle Scura";
+  s.site = s.location;
   s.options.RemoveComment = false;
   const Outcome listing = Convert(book, s);
   std::vector<std::string> lines;
@@ -121,6 +122,7 @@ TEST(ConvertRun, SeveralFormatsAtOnceAreTheirWholeFiles) {
   }
   ASSERT_EQ(lines.size(), 20000u);
   BatchRun run(s.options, nullptr);
+  run.StartSite(s.site);
   RunRecords records;
   std::string out;
   for (std::size_t at = 0, end; (end = book.find('\n', at)) != std::string::npos; at = end + 1) {

@@ -27,7 +27,7 @@ no_temporary() { [ -z "$(ls | grep -F '.tmp-')" ]; }
 printf '# Valle Scura\n120 30 45 20 N # site 1, quarry\n210/65 215/60 R\n35 50 N # site 6\n' >site3.txt
 
 # --to chooses the format of standard output.
-printf 'dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge\r\n120,30,50,11,N,"site 1, quarry",2,20,49,252,28,146,27\r\n210,65,216,65,R,,3,212,20,25,70,121,2\r\n' >want.csv
+printf 'dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge,site\r\n120,30,50,11,N,"site 1, quarry",2,20,49,252,28,146,27,site3\r\n210,65,216,65,R,,3,212,20,25,70,121,2,site3\r\n' >want.csv
 "$convert" --to csv site3.txt >got.csv 2>err.txt
 check "--to csv: exit 1" [ $? = 1 ]
 check "--to csv: bytes" same got.csv want.csv
@@ -62,7 +62,8 @@ rm -f out*
 "$convert" -o out -o out.csv -o out.fpl -o out.rgf --location "Valle Scura" site3.txt >stdout.txt 2>err.txt
 check "four files: exit 1" [ $? = 1 ]
 check "four files: all there" [ "$(ls out* | tr '\n' ' ')" = "out.csv out.fdt out.fpl out.rgf " ]
-check "four files: csv" same out.csv want.csv
+sed 's/,site3\r$/,Valle Scura\r/' want.csv >want-located.csv
+check "four files: csv, the site named by --location" same out.csv want-located.csv
 check "four files: fpl" same out.fpl want.fpl
 check "four files: error reported once" [ "$(cat err.txt)" = "site3.txt:4: error in liniation data" ]
 check "four files: --location" grep -q $'^L2\t\t\t\tValle Scura\t0.000000\t0.000000\t\tSTRIAE\t120.0\t30.0\t50.0\t11.0\tNORMAL\t\tsite 1, quarry\t\r$' out.rgf

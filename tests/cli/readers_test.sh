@@ -108,10 +108,10 @@ check csv-utf16 2 "" "orvane-convert: utf16.csv: the file is UTF-16 text, which 
 # The csv line column and the rgf DATA_ID name the line of the source file: record A4
 # is on line 7 of site.csv, after a record of two lines.
 check csv-line-column 0 "\
-dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge
-120,30,45,20,,quarry wall; Station A1,3,,,,,,
-210,66,215,60,,two lines; Station A2,4,,,,,,
-120,30,45,20,,sense not seen; Station A4,7,,,,,," "site.csv:6: error in liniation data (site A3)" \
+dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge,site
+120,30,45,20,,quarry wall; Station A1,3,,,,,,,A1
+210,66,215,60,,two lines; Station A2,4,,,,,,,A2
+120,30,45,20,,sense not seen; Station A4,7,,,,,,,A4" "site.csv:6: error in liniation data (site A3)" \
   -- sh -c "\"$bin\" --no-sense --no-projection --to csv site.csv | tr -d '\r'"
 check rgf-data-id 0 "$(printf 'L3\nL4\nL7')" "site.csv:6: error in liniation data (site A3)" \
   -- sh -c "\"$bin\" --no-sense --to rgf site.csv | tail -n +2 | cut -f1"

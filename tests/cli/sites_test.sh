@@ -106,5 +106,13 @@ expect "tab in a site name" "$(printf 'A B\t1')" "$(cat list.out)"
 "$convert" --sites --show-input book.txt >/dev/null 2>&1
 expect "--sites with --show-input" 64 $?
 
+# Each line's site is written: the CSV site column and the SG2PS LOCATION, the lines
+# above any site line in the input's own site (or the one --location names).
+printf '120 30 45 20 N\n# site quarry north\n210 60 215 60 R\n# site B\n90 60 90 60 N\n' >three.txt
+"$convert" --to csv three.txt | tr -d '\r' | tail -n +2 | awk -F, '{print $NF}' >csv-sites.out
+expect "csv site column" "$(printf 'three\nquarry north\nB')" "$(cat csv-sites.out)"
+"$convert" --to rgf --location Ridge three.txt | tail -n +2 | cut -f5 >rgf-sites.out
+expect "rgf LOCATION" "$(printf 'Ridge\nquarry north\nB')" "$(cat rgf-sites.out)"
+
 echo "sites: $pass passed, $fail failed"
 [ $fail = 0 ]

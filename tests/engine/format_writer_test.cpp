@@ -39,7 +39,7 @@ std::vector<LineResult> Records(const std::vector<std::string>& lines) {
 // The CSV table's header row.
 const std::string kCsvHeader =
     "dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,"
-    "b_trend,b_plunge\r\n";
+    "b_trend,b_plunge,site\r\n";
 
 std::string Write(std::string_view name, const std::vector<std::string>& lines,
                   bool removeComment = true, std::string location = "quarry",
@@ -53,17 +53,18 @@ std::string Write(std::string_view name, const std::vector<std::string>& lines,
 }
 
 TEST(FormatWriter, CsvRowsHoldTheLineNumbersAndQuoteOnlyWhereNeeded) {
-  const std::string expected = kCsvHeader +
-                               "120,30,45,20,N,\"site 1, quarry wall\",1,14,52,249,24,146,27\r\n"
-                               "208,65,214,65,R,,6,210,20,23,70,119,2\r\n"
-                               "116,32,93,30,D,,7,282,14,64,72,189,10\r\n"
-                               "7,5,300,1,S,\"say \"\"hi\"\"\tthen go\",8,295,46,124,43,30,5\r\n";
+  const std::string expected =
+      kCsvHeader +
+      "120,30,45,20,N,\"site 1, quarry wall\",1,14,52,249,24,146,27,quarry\r\n"
+      "208,65,214,65,R,,6,210,20,23,70,119,2,quarry\r\n"
+      "116,32,93,30,D,,7,282,14,64,72,189,10,quarry\r\n"
+      "7,5,300,1,S,\"say \"\"hi\"\"\tthen go\",8,295,46,124,43,30,5,quarry\r\n";
   EXPECT_EQ(Write("csv", kRun, true), expected);
   EXPECT_EQ(Write("csv", kRun, false), expected);  // no comment rows either way
   EXPECT_EQ(Write("csv", {" 1 2 3 4 N # a\rb", " 1 2 3 4 N # plain 'text' ; here"}),
             kCsvHeader +
-                "1,2,3,4,N,\"a\rb\",1,3,48,183,42,273,0\r\n"
-                "1,2,3,4,N,plain 'text' ; here,2,3,48,183,42,273,0\r\n");
+                "1,2,3,4,N,\"a\rb\",1,3,48,183,42,273,0,quarry\r\n"
+                "1,2,3,4,N,plain 'text' ; here,2,3,48,183,42,273,0,quarry\r\n");
 }
 
 // The P, T and B axes of a fault, from its numbers at full precision, rounded as the
@@ -89,7 +90,7 @@ TEST(FormatWriter, CsvAxesOfTheFault) {
   };
   for (const auto& row : rows) {
     const std::string file = Write("csv", {row.line});
-    EXPECT_TRUE(file.ends_with(std::string(",1,") + row.axes + "\r\n")) << row.line << file;
+    EXPECT_TRUE(file.ends_with(std::string(",1,") + row.axes + ",quarry\r\n")) << row.line << file;
   }
   // Dip-slip on a plane dipping 45.4 toward 90.4: from the numbers at full precision,
   // P 270.4/89.6, T 90.4/0.4, B 180.4/0, whether the line shows them to tenths or, as
@@ -102,8 +103,29 @@ TEST(FormatWriter, CsvAxesOfTheFault) {
     options.run.OneDecimal = oneDecimal;
     std::string row;
     CsvWriter().AppendLine(record, 3, options, row);
-    EXPECT_EQ(row, oneDecimal ? "90.4,45.4,90.4,45.4,N,,3,270.4,89.6,90.4,0.4,180.4,0\r\n"
-                              : "90,45,90,45,N,,3,270,90,90,0,180,0\r\n");
+    EXPECT_EQ(row, oneDecimal ? "90.4,45.4,90.4,45.4,N,,3,270.4,89.6,90.4,0.4,180.4,0,\r\n"
+                              : "90,45,90,45,N,,3,270,90,90,0,180,0,\r\n");
+  }
+}
+
+// Each line's site is the CSV site cell and the SG2PS LOCATION; a line read back from
+// edited text, which names none, takes the run's location.
+TEST(FormatWriter, SiteOfEachLineIsTheCsvSiteAndTheSg2psLocation) {
+  std::vector<LineResult> records =
+      Records({" 120 30  45 20 N ", " 210 60 215 60 R ", " 1 2 3 4 N "});
+  records[0].site = "quarry wall";
+  records[1].site = "ridge, east";
+  WriteOptions options;
+  options.location = "book";
+  const std::string csv = FormatFileBytes(CsvWriter(), records, options, TextEncoding::Utf8);
+  EXPECT_NE(csv.find(",quarry wall\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",\"ridge, east\"\r\n"), std::string::npos) << csv;
+  EXPECT_TRUE(csv.ends_with(",book\r\n")) << csv;
+  const std::string rgf =
+      FormatFileBytes(*FindFileFormat("rgf")->writer, records, options, TextEncoding::Utf8);
+  for (const char* row :
+       {"L1\t\t\t\tquarry wall\t", "L2\t\t\t\tridge, east\t", "L3\t\t\t\tbook\t"}) {
+    EXPECT_NE(rgf.find(row), std::string::npos) << row << "\n" << rgf;
   }
 }
 
@@ -127,11 +149,11 @@ TEST(FormatWriter, CsvGuardsTextThatSpreadsheetsWouldRun) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Write("csv", {std::string(" 1 2 3 4 N # ") + c.comment}),
-              kCsvHeader + "1,2,3,4,N," + c.cell + ",1,3,48,183,42,273,0\r\n")
+              kCsvHeader + "1,2,3,4,N," + c.cell + ",1,3,48,183,42,273,0,quarry\r\n")
         << c.comment;
   }
   EXPECT_EQ(Write("csv", {" 120 -30 -45 -20 N # -"}),
-            kCsvHeader + "120,-30,-45,-20,N,'-,1,,,,,,\r\n");
+            kCsvHeader + "120,-30,-45,-20,N,'-,1,,,,,,,quarry\r\n");
 }
 
 TEST(FormatWriter, TectonicsFpCodesAndCommentLines) {
@@ -182,8 +204,8 @@ TEST(FormatWriter, OneDecimalFormAndLinesWithoutSenseOrLineation) {
   };
   EXPECT_EQ(writeDecimal("csv", decimal),
             kCsvHeader +
-                "45.4,7.3,123,5,N,site 3,1,130.3,47.8,296.1,41.3,32.4,7.1\r\n"
-                "359.9,0,10.5,0.1,S,,2,190.5,44.9,10.5,45.1,280.5,0\r\n");
+                "45.4,7.3,123,5,N,site 3,1,130.3,47.8,296.1,41.3,32.4,7.1,quarry\r\n"
+                "359.9,0,10.5,0.1,S,,2,190.5,44.9,10.5,45.1,280.5,0,quarry\r\n");
   EXPECT_EQ(writeDecimal("fpl", decimal), "2,45.4,7.3,123,5,site 3\r\n4,359.9,0,10.5,0.1\r\n");
   // A line edited by hand into more digits than the run writes is written as the run
   // would write it.
@@ -197,8 +219,8 @@ TEST(FormatWriter, OneDecimalFormAndLinesWithoutSenseOrLineation) {
   // Sense off: code 0, empty cells.
   const std::vector<std::string> noSense = {" 120 30  45 20 # c", " 120 30  45 20 "};
   EXPECT_EQ(Write("csv", noSense), kCsvHeader +
-                                       "120,30,45,20,,c,1,,,,,,\r\n"
-                                       "120,30,45,20,,,2,,,,,,\r\n");
+                                       "120,30,45,20,,c,1,,,,,,,quarry\r\n"
+                                       "120,30,45,20,,,2,,,,,,,quarry\r\n");
   EXPECT_EQ(Write("fpl", noSense), "0,120,30,45,20,c\r\n0,120,30,45,20\r\n");
   EXPECT_NE(Write("rgf", noSense).find("\tSTRIAE\t120.0\t30.0\t45.0\t20.0\t\t\tc\t\r\n"),
             std::string::npos);
@@ -206,8 +228,8 @@ TEST(FormatWriter, OneDecimalFormAndLinesWithoutSenseOrLineation) {
   // Lineation off: empty lineation cells.
   const std::vector<std::string> noLineation = {" 120 30 N # c", " 120 30 "};
   EXPECT_EQ(Write("csv", noLineation), kCsvHeader +
-                                           "120,30,,,N,c,1,,,,,,\r\n"
-                                           "120,30,,,,,2,,,,,,\r\n");
+                                           "120,30,,,N,c,1,,,,,,,quarry\r\n"
+                                           "120,30,,,,,2,,,,,,,quarry\r\n");
   const std::string rgfPlanes = Write("rgf", noLineation);
   EXPECT_NE(rgfPlanes.find("L1\t\t\t\tquarry\t0.000000\t0.000000\t\tSTRIAE\t120.0\t30.0\t\t\tNORMAL"
                            "\t\tc\t\r\n"),
@@ -533,14 +555,15 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
     ASSERT_EQ(csv.size(), faults.size() + 1);
     EXPECT_EQ(csv[0], (std::vector<std::string>{"dip_direction", "dip", "trend", "plunge", "sense",
                                                 "comment", "line", "p_trend", "p_plunge", "t_trend",
-                                                "t_plunge", "b_trend", "b_plunge"}));
+                                                "t_plunge", "b_trend", "b_plunge", "site"}));
     for (std::size_t i = 0; i < faults.size(); ++i) {
       const auto& row = csv[i + 1];
-      ASSERT_EQ(row.size(), 13u);
+      ASSERT_EQ(row.size(), 14u);
       ExpectNumbers(faults[i], row, 0);
       EXPECT_EQ(row[4], faults[i].sense ? std::string(1, faults[i].sense) : "");
       EXPECT_EQ(row[5], faults[i].comment);
       EXPECT_EQ(row[6], std::to_string(faults[i].line));
+      EXPECT_EQ(row[13], "typed input");
     }
 
     std::vector<std::vector<std::string>> fpl;
@@ -574,7 +597,8 @@ TEST(FormatWriter, FilesReadBackGiveTheNumbersAndSensesOfTheOutput) {
       EXPECT_EQ(cells.back(), "");
       const auto cell = [&](const char* name) { return cells[column.at(name)]; };
       EXPECT_EQ(cell("DATA_ID"), "L" + std::to_string(faults[i].line));
-      EXPECT_EQ(cell("LOCATION"), "Valle Scura");
+      // The run's own site: the location is for lines that name none.
+      EXPECT_EQ(cell("LOCATION"), "typed input");
       EXPECT_EQ(cell("DATATYPE"), "STRIAE");
       EXPECT_EQ(cell("SENSE"), rgfWords.at(faults[i].sense));
       EXPECT_EQ(cell("COMMENT"), faults[i].comment);

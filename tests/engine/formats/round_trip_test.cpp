@@ -77,11 +77,21 @@ TEST(RoundTrip, WrittenFilesReadBackToTheSameConvertedLines) {
       const std::vector<std::string> got = ConvertedLines(book.lines, again);
       ASSERT_EQ(got.size(), expected.size()) << name << "\n" << bytes;
       for (std::size_t i = 0; i < got.size(); ++i) {
-        // SG2PS rows add their id and location to the comment.
-        if (name == "rgf") {
-          EXPECT_EQ(Data(got[i]), Data(expected[i])) << name << " decimal " << oneDecimal;
-        } else {
+        // SG2PS rows add their id and location to the comment, a CSV row its site.
+        if (name == "fpl") {
           EXPECT_EQ(got[i], expected[i]) << name << " decimal " << oneDecimal;
+        } else {
+          EXPECT_EQ(Data(got[i]), Data(expected[i])) << name << " decimal " << oneDecimal;
+        }
+        if (name == "csv") {
+          EXPECT_TRUE(got[i].ends_with("site typed input")) << got[i];
+        }
+      }
+      // The site of each fault comes back with it.
+      if (name != "fpl") {
+        for (std::size_t i = 0; i < book.lines.size(); ++i) {
+          if (book.lines[i].starts_with('#')) continue;  // the header row
+          EXPECT_EQ(book.SiteOfLine(i), "typed input") << name << " line " << i;
         }
       }
     }
