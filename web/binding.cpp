@@ -79,6 +79,12 @@ std::vector<std::uint32_t> gNetLineSites;
 // "typed input".
 std::string gFirstSite = "typed input";
 
+// The lines the last file read was translated into, and the site of each in its
+// source (empty for the file's own): a run of exactly those lines enters each site
+// where it changes, as the desktop program's run of an opened file does.
+std::string gReadText;
+std::vector<std::string> gReadSites;
+
 // What the calls below that give text or bytes return; valid until the next of them.
 std::string gResult;
 
@@ -113,7 +119,17 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
   batch.StartSite(gFirstSite);
   std::unordered_map<std::string, std::uint32_t> siteIndex;
   std::string line;
+  const bool readLines = !gReadSites.empty() && text == gReadText;
+  std::size_t index = 0;
+  std::string_view sourceSite;  // of the last line that had one
   ForEachLine(text, [&](std::string_view input) {
+    // A translated line enters its source's site where that changes.
+    if (readLines && index < gReadSites.size() && !gReadSites[index].empty() &&
+        gReadSites[index] != sourceSite) {
+      sourceSite = gReadSites[index];
+      batch.StartSite(sourceSite);
+    }
+    ++index;
     const orvane::LineResult result = batch.ConvertInputLine(input, line);
     if (run.lineSites.empty() || result.site != run.siteNames[run.lineSites.back()]) {
       const auto [at, added] = siteIndex.try_emplace(
@@ -412,6 +428,8 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
                                    int codes, int namedSense) {
   gReadNote.clear();
   gReadFlags = 0;
+  gReadText.clear();
+  gReadSites.clear();
   orvane::DecodedText decoded = orvane::DecodeFileText(std::string_view(bytes, size));
   const orvane::InputFormat& format =
       orvane::InputFormatOfFile(std::string_view(name, nameSize), decoded.text);
@@ -436,6 +454,10 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
     }
     gReadNote = std::to_string(book.records) + (book.records == 1 ? " record, " : " records, ") +
                 std::string(format.title);
+    gReadText = gResult;
+    for (std::size_t i = 0; i < book.lines.size(); ++i) {
+      gReadSites.emplace_back(book.SiteOfLine(i));
+    }
     if (book.withoutSenseColumn) gReadFlags |= 2;
     return 1;
   } catch (const orvane::ReaderStopped& stop) {

@@ -35,6 +35,16 @@ loadOrvaneEngine(createOrvaneEngine).then((engine) => {
   // Typed text without site lines is all "typed input".
   const typed = engine.convert('120 30 45 20 N\n');
   assert.deepStrictEqual(typed.sites, ['typed input']);
+  // A spreadsheet's site column: its lines, converted as read, are in their sites; edited,
+  // they are typed text again.
+  const csv = 'site,dip_direction,dip,trend,plunge,sense\nA1,120,30,45,20,N\nA2,210,60,215,60,R\n';
+  const read = engine.readFile(new TextEncoder().encode(csv), 'beds.csv',
+    { surfaceData: true, lineationData: true, senseData: true }, 0, '');
+  assert.strictEqual(read.kind, 'translated');
+  const opened = engine.convert(read.text, { firstSite: 'beds' });
+  assert.deepStrictEqual(opened.sites, ['beds', 'A1', 'A2']);
+  const edited = engine.convert(read.text + '\n', { firstSite: 'beds' });
+  assert.deepStrictEqual(edited.sites, ['beds']);
   console.log('web sites: passed');
 }).catch((error) => {
   console.error(`FAIL web sites: ${error.message}`);
