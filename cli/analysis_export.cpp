@@ -2,30 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <utility>
 
 #include "analysis/analysis_report.h"
 
 namespace orvane::cli {
-
-void AddSiteFault(std::vector<SiteFaults>& sites, std::string_view site,
-                  const analysis::FaultRecord& fault) {
-  if (sites.empty() || sites.back().site != site) sites.push_back({std::string(site), {}});
-  sites.back().faults.push_back(fault);
-}
-
-void SiteCollector::Add(std::vector<SiteFaults>&& block) {
-  for (SiteFaults& part : block) {
-    const auto [at, added] = index_.try_emplace(part.site, sites_.size());
-    if (added) {
-      sites_.push_back(std::move(part));
-      continue;
-    }
-    auto& faults = sites_[at->second].faults;
-    faults.insert(faults.end(), part.faults.begin(), part.faults.end());
-  }
-  block.clear();
-}
 
 namespace {
 
