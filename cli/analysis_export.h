@@ -15,19 +15,10 @@
 namespace orvane::cli {
 
 using analysis::AddSiteFault;
+using analysis::LineRange;
+using analysis::ParseLineRanges;
 using analysis::SiteCollector;
 using analysis::SiteFaults;
-
-// Inclusive line ranges of --exclude: "12,15-18" is {12, 12}, {15, 18}.
-struct LineRange {
-  long first = 0;
-  long last = 0;
-};
-
-// The ranges of a list of line numbers and ranges, such as "12,15-18": numbers from 1
-// on in decimal digits, a range's first not above its last, items separated by commas,
-// nothing else (no blank). Nothing for any other text.
-std::optional<std::vector<LineRange>> ParseLineRanges(std::string_view text);
 
 // Whether the analysis of a file of this name is JSON: a name that ends in ".json" in
 // any letter case ("site.JSON"); every other name gets the text report.

@@ -3,6 +3,7 @@
 // faults in the same order.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,5 +40,20 @@ class SiteCollector {
   std::vector<SiteFaults> sites_;
   std::unordered_map<std::string, std::size_t> index_;
 };
+
+// Inclusive line ranges of the faults a user leaves out: "12,15-18" is {12, 12},
+// {15, 18}.
+struct LineRange {
+  long first = 0;
+  long last = 0;
+};
+
+// The ranges of a list of line numbers and ranges, such as "12,15-18": numbers from 1
+// on in decimal digits, a range's first not above its last, items separated by commas,
+// nothing else (no blank). Nothing for any other text.
+std::optional<std::vector<LineRange>> ParseLineRanges(std::string_view text);
+
+// Marks the faults on a line of `ranges` (in any order, overlapping or not) excluded.
+void MarkExcluded(std::vector<SiteFaults>& sites, const std::vector<LineRange>& ranges);
 
 }  // namespace orvane::analysis
