@@ -28,14 +28,28 @@
     return td;
   }
 
-  // Numbers as the JSON gives them (two decimals for angles, four for phi).
-  const axis = (a) => `${a.trend}/${a.plunge}`;
+  // The JSON's numbers (two decimals for angles, four for phi) as a geologist reads
+  // them, as the plots' legends write them: axes "045/07" in whole degrees, phi with
+  // two decimals, the mean misfit with one. Rounded half away from zero.
+  function fixed(v, decimals) {
+    const scale = 10 ** decimals;
+    const n = Math.round(Math.abs(v) * scale + 1e-7);
+    return `${v < 0 && n !== 0 ? '-' : ''}${(n / scale).toFixed(decimals)}`;
+  }
+  function axis(a) {
+    const trend = Number(fixed(a.trend, 0)) % 360;
+    const plunge = Number(fixed(a.plunge, 0));
+    return `${String(trend).padStart(3, '0')}/${String(plunge).padStart(2, '0')}`;
+  }
+  const degrees = (v) => `${fixed(v, 0)}°`;
 
+  // Michael's bootstrap: the cone of each axis beside it, phi's interval and the
+  // resamples used in the last column.
   function confidenceText(c) {
     if (!c) return '—';
     if (c.used === 0) return c.reason;
-    return `σ1 ${c.sigma1}°, σ2 ${c.sigma2}°, σ3 ${c.sigma3}°; φ ${c.phi[0]}–${c.phi[1]} ` +
-      `(${c.used} of ${c.resamples})`;
+    const used = c.used === c.resamples ? `${c.resamples}` : `${c.used} of ${c.resamples}`;
+    return `φ ${fixed(c.phi[0], 2)}–${fixed(c.phi[1], 2)}, ${used} resamples`;
   }
 
   // One row per site and method; the site's cells span its three rows. A click on a
@@ -60,11 +74,14 @@
           const td = cell(tr, r.reason, 'reason');
           td.colSpan = 8;
         } else {
-          for (const text of [axis(r.sigma1), axis(r.sigma2), axis(r.sigma3)]) cell(tr, text, 'number');
-          cell(tr, String(r.phi), 'number');
+          const c = r.confidence && r.confidence.used > 0 ? r.confidence : null;
+          for (const name of ['sigma1', 'sigma2', 'sigma3']) {
+            cell(tr, axis(r[name]) + (c ? ` ±${degrees(c[name])}` : ''), 'axis');
+          }
+          cell(tr, fixed(r.phi, 2), 'number');
           cell(tr, r.regime);
-          cell(tr, r.shmax === null ? '—' : `${r.shmax}°`, 'number');
-          cell(tr, `${r.mean_misfit}°`, 'number');
+          cell(tr, r.shmax === null ? 'undefined' : `${fixed(r.shmax, 0).padStart(3, '0')}°`, 'number');
+          cell(tr, `${fixed(r.mean_misfit, 1)}°`, 'number');
           cell(tr, confidenceText(r.confidence));
         }
         tr.addEventListener('click', () => {
@@ -159,6 +176,7 @@
       return;
     }
     analysis = { runId: page.runId, options: o, ...made };
+    say('analysis-export-status', '');
     const sites = made.report.sites;
     const faults = sites.reduce((n, s) => n + s.faults, 0);
     say('analysis-status', sites.length === 0 ? 'No site with converted faults.'

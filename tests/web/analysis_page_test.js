@@ -107,12 +107,16 @@ async function main() {
     check(JSON.stringify(sites) === JSON.stringify(report.sites.map((s) => [s.site, String(s.faults), String(s.left_out.length)])),
       'the table shows the three sites with their faults', JSON.stringify(sites));
     check(table.length === 9, 'a row per site and method', table.length);
+    // Whole degrees, trend in three digits: 149.91/0.71 with a cone of 7.04 is "150/01 ±7°".
     const michael = report.sites[1].stress.michael;
     const row = table[3];
-    check(row[3] === 'Michael' && row[4] === `${michael.sigma1.trend}/${michael.sigma1.plunge}` &&
-      row[7] === String(michael.phi) && row[8] === michael.regime && row[10] === `${michael.mean_misfit}°` &&
-      row[11].startsWith(`σ1 ${michael.confidence.sigma1}°`),
-    'the second site\'s michael row holds the JSON\'s values', JSON.stringify(row));
+    const expectedRow = ['Michael', '150/01 ±7°', '286/89 ±8°', '060/01 ±6°', '0.57', 'pure strike-slip',
+      '150°', '1.7°', 'φ 0.50–0.68, 1000 resamples'];
+    check(JSON.stringify(row.slice(3)) === JSON.stringify(expectedRow) && michael.sigma1.trend === 149.91 &&
+      michael.confidence.sigma1 === 7.04, 'the second site\'s michael row holds the JSON\'s values, rounded',
+      JSON.stringify(row) + ' ' + JSON.stringify(michael));
+    check(table[4][0] === 'Angelier' && table[4][8] === '—' && !table[4][1].includes('±'),
+      'angelier has no confidence', JSON.stringify(table[4]));
 
     // One plot per kind, each an SVG on the page with its title.
     const titles = {
@@ -182,10 +186,19 @@ async function main() {
     await page.click('#convert');
     check(await page.$eval('#analysis-stale', (el) => el.hidden), 'Convert brings it up to date');
 
-    // The panel as a geologist sees it: the table and the grid of one site's plots.
+    // The grid of every kind, at the width of the panel.
+    await page.select('#analysis-kind', 'all');
+    const grid = await page.$eval('#analysis-plot svg', (el) => ({
+      titles: [...el.querySelectorAll('text')].filter((t) => t.textContent.startsWith('thrust-front: ')).length,
+      width: Math.round(el.getBoundingClientRect().width),
+      frame: Math.round(el.parentElement.getBoundingClientRect().width),
+    }));
+    check(grid.titles === 6 && grid.width <= grid.frame, 'all plots of a site in a grid that fits the panel', JSON.stringify(grid));
+
+    // The panel as a geologist sees it: the table and the stress axes of one site.
     await page.select('#analysis-site', '0');
     await page.select('#analysis-method', 'michael');
-    await page.select('#analysis-kind', 'all');
+    await page.select('#analysis-kind', 'stress');
     await page.setViewport({ width: 1300, height: 900 });
     const panel = await page.$('#analysis-section');
     await panel.screenshot({ path: path.join(outDir, 'page-analysis.png') });
