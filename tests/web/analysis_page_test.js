@@ -202,6 +202,21 @@ async function main() {
     await page.setViewport({ width: 1300, height: 900 });
     const panel = await page.$('#analysis-section');
     await panel.screenshot({ path: path.join(outDir, 'page-analysis.png') });
+
+    // Three faults (in the opened file's site): the methods that need four say so across
+    // their row; angelier runs.
+    await page.$eval('#input', (el) => {
+      el.lineEditor.text = '276 37 241 32 N\n242 34 231 33 N\n105 45 88 43 N\n';
+    });
+    await page.click('#convert');
+    await page.waitForFunction(() => document.getElementById('analysis-status').textContent.startsWith('1 site, 3 faults'),
+      { timeout: 10000 });
+    const few = await page.evaluate(() => [...document.querySelectorAll('#analysis-rows tr')].map((tr) =>
+      [...tr.cells].map((td) => [td.textContent, td.colSpan])));
+    check(few.length === 3 && few[0][0][0] === 'three-sites' &&
+      JSON.stringify(few[0].slice(3)) === '[["Michael",1],["needs at least 4 faults on distinct planes",8]]' &&
+      few[1].length === 9 && JSON.stringify(few[2][1]) === '["needs at least 4 faults on distinct planes",8]',
+    'a method that cannot be computed gives its reason across the row', JSON.stringify(few));
     check(errors.length === 0, 'no script errors', errors.join('\n'));
   } finally {
     await browser.close();
