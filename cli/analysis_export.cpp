@@ -1,71 +1,10 @@
 #include "analysis_export.h"
 
 #include <algorithm>
-#include <charconv>
-#include <utility>
 
 #include "analysis/analysis_report.h"
 
 namespace orvane::cli {
-
-void AddSiteFault(std::vector<SiteFaults>& sites, std::string_view site,
-                  const analysis::FaultRecord& fault) {
-  if (sites.empty() || sites.back().site != site) sites.push_back({std::string(site), {}});
-  sites.back().faults.push_back(fault);
-}
-
-void SiteCollector::Add(std::vector<SiteFaults>&& block) {
-  for (SiteFaults& part : block) {
-    const auto [at, added] = index_.try_emplace(part.site, sites_.size());
-    if (added) {
-      sites_.push_back(std::move(part));
-      continue;
-    }
-    auto& faults = sites_[at->second].faults;
-    faults.insert(faults.end(), part.faults.begin(), part.faults.end());
-  }
-  block.clear();
-}
-
-namespace {
-
-// A line number of the text's start: decimal digits, from 1 on.
-std::optional<long> LineNumber(std::string_view& text) {
-  long n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc() || n < 1) return {};
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  return n;
-}
-
-bool Excluded(const std::vector<LineRange>& sorted, long line) {
-  // The last range that begins at or before the line.
-  auto after = std::upper_bound(sorted.begin(), sorted.end(), line,
-                                [](long l, const LineRange& r) { return l < r.first; });
-  if (after == sorted.begin()) return false;
-  return line <= std::prev(after)->last;
-}
-
-}  // namespace
-
-std::optional<std::vector<LineRange>> ParseLineRanges(std::string_view text) {
-  std::vector<LineRange> ranges;
-  for (;;) {
-    const auto first = LineNumber(text);
-    if (!first) return {};
-    LineRange range{*first, *first};
-    if (!text.empty() && text.front() == '-') {
-      text.remove_prefix(1);
-      const auto last = LineNumber(text);
-      if (!last || *last < *first) return {};
-      range.last = *last;
-    }
-    ranges.push_back(range);
-    if (text.empty()) return ranges;
-    if (text.front() != ',') return {};
-    text.remove_prefix(1);
-  }
-}
 
 bool IsJsonName(std::string_view fileName) {
   constexpr std::string_view kExtension = ".json";
@@ -78,22 +17,8 @@ bool IsJsonName(std::string_view fileName) {
 
 void AnalyseSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings,
                   const std::function<void(const SiteFaults&, analysis::SiteAnalysis&&)>& each) {
-  std::vector<LineRange> exclude = settings.exclude;
-  std::sort(exclude.begin(), exclude.end(),
-            [](const LineRange& a, const LineRange& b) { return a.first < b.first; });
-  // Overlapping ranges merged, so that the last range starting before a line decides.
-  std::vector<LineRange> merged;
-  for (const LineRange& r : exclude) {
-    if (!merged.empty() && r.first <= merged.back().last) {
-      merged.back().last = std::max(merged.back().last, r.last);
-    } else {
-      merged.push_back(r);
-    }
-  }
+  analysis::MarkExcluded(sites, settings.exclude);
   for (SiteFaults& site : sites) {
-    for (analysis::FaultRecord& fault : site.faults) {
-      if (Excluded(merged, fault.line)) fault.excluded = true;
-    }
     each(site, analysis::AnalyseSite(site.faults, settings.options));
   }
 }

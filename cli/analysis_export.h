@@ -1,52 +1,24 @@
 // The analysis of a converter run: the faults of its converted lines gathered per site
-// as the blocks of the run come in, analysed site by site, and written as JSON or as a
-// text report (analysis_report.h).
+// as the blocks of the run come in (analysis/site_faults.h), analysed site by site, and written as
+// JSON or as a text report (analysis_report.h).
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/fault_analysis.h"
+#include "analysis/site_faults.h"
 
 namespace orvane::cli {
 
-// Faults of one site, in input order.
-struct SiteFaults {
-  std::string site;  // the site's name, UTF-8
-  std::vector<analysis::FaultRecord> faults;
-};
-
-// Appends a fault to a block's sites: to the last entry when it is of the same site,
-// else to a new one (a block holds a site once for each stretch of its lines).
-void AddSiteFault(std::vector<SiteFaults>& sites, std::string_view site,
-                  const analysis::FaultRecord& fault);
-
-// A run's sites, each once, in the order in which their first faults came.
-class SiteCollector {
- public:
-  // Takes a block's sites; blocks are given in input order.
-  void Add(std::vector<SiteFaults>&& block);
-  std::vector<SiteFaults>& Sites() { return sites_; }
-
- private:
-  std::vector<SiteFaults> sites_;
-  std::unordered_map<std::string, std::size_t> index_;
-};
-
-// Inclusive line ranges of --exclude: "12,15-18" is {12, 12}, {15, 18}.
-struct LineRange {
-  long first = 0;
-  long last = 0;
-};
-
-// The ranges of a list of line numbers and ranges, such as "12,15-18": numbers from 1
-// on in decimal digits, a range's first not above its last, items separated by commas,
-// nothing else (no blank). Nothing for any other text.
-std::optional<std::vector<LineRange>> ParseLineRanges(std::string_view text);
+using analysis::AddSiteFault;
+using analysis::LineRange;
+using analysis::ParseLineRanges;
+using analysis::SiteCollector;
+using analysis::SiteFaults;
 
 // Whether the analysis of a file of this name is JSON: a name that ends in ".json" in
 // any letter case ("site.JSON"); every other name gets the text report.

@@ -29,20 +29,6 @@ std::string_view SiteOfLine(const LineResult& result) {
   return result.site;
 }
 
-analysis::FaultRecord RecordOf(const FaultNumbers& fault, long sourceLine,
-                               const ConversionOptions& options) {
-  analysis::FaultRecord record;
-  record.line = sourceLine;
-  record.dipDirection = fault.dipDirection;
-  record.dip = fault.dip;
-  record.hasLineation = fault.hasLineation;
-  record.trend = fault.trend;
-  record.plunge = fault.plunge;
-  record.sense = fault.sense;
-  record.hasPlane = options.SurfaceData;
-  return record;
-}
-
 // "NAME:LINE: MESSAGE", and " (site SITE)" for a line of a site other than the
 // input's own, whose name the line number alone does not tell.
 void Diagnose(const BlockSettings& settings, const LineBlock& block, long lineNumber,
@@ -140,7 +126,8 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
     }
     if (settings.collectFaults && result.outcome == LineOutcome::Converted) {
       AddSiteFault(block.sites, SiteOfLine(result),
-                   RecordOf(result.fault, SourceLine(block, lineNumber), settings.options));
+                   analysis::FaultRecordOf(result.fault, SourceLine(block, lineNumber),
+                                           settings.options.SurfaceData));
     }
     if (settings.collectNet) {
       if (const auto fault = NetFaultOf(result, settings.options.OneDecimal)) {

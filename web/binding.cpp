@@ -11,11 +11,15 @@
 // the stereonet of the last completed run written by WriteStereonetSvg, and the
 // stored settings read and written through the settings table and IniFile. Those
 // calls leave their text or bytes in one result buffer (orvane_result), valid
-// until the next of them.
+// until the next of them. The analysis of the last completed run's sites is made as
+// the converter's --analysis makes it (analysis/site_faults.h, AnalyseSite,
+// AnalysisWriter) and its plots drawn by WriteAnalysisPlotsSvg.
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +27,9 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/analysis_report.h"
+#include "analysis/site_faults.h"
+#include "analysis_plots.h"
 #include "batch_run.h"
 #include "conversion_options.h"
 #include "fault_file.h"
@@ -74,6 +81,22 @@ orvane::NetData gNet;
 // site is drawn.
 orvane::NetData gRunNet;
 std::vector<std::uint32_t> gNetLineSites;
+// The faults of that run's converted lines per site, as the converter gathers them.
+std::vector<orvane::analysis::SiteFaults> gRunSites;
+
+// What orvane_analysis last made: its options and left-out lines, the JSON and the
+// text report, and the analysis of the site plotted last (a site's analysis holds its
+// right dihedra grid: one is kept, and made again with the same options, the same
+// result, when another site is plotted).
+struct PageAnalysis {
+  orvane::analysis::AnalysisOptions options;
+  std::vector<orvane::analysis::LineRange> exclude;
+  std::string json;
+  std::string text;
+  int plottedSite = -1;
+  orvane::analysis::SiteAnalysis plotted;
+};
+PageAnalysis gAnalysis;
 
 // The site of the lines above any site line in the next run: the file's name, or
 // "typed input".
@@ -109,9 +132,10 @@ void ForEachLine(std::string_view text, Each&& each) {
 
 // The run behind Convert; the one place that knows how BatchRun reports a line.
 // Throws RunStopped as BatchRun does, with the lines so far in `run`. The converted
-// lines go to `net` too.
+// lines go to `net` too, and their faults to `sites` as the converter gathers them (the
+// source line of a fault is its line of `text`).
 void ConvertText(const orvane::ConversionOptions& options, std::string_view text, PageRun& run,
-                 orvane::NetData& net) {
+                 orvane::NetData& net, std::vector<orvane::analysis::SiteFaults>& sites) {
   orvane::BatchRun batch(options, [&run](const std::string& message) {
     run.stopMessages += message;
     run.stopMessages += '\n';
@@ -147,6 +171,10 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
         break;
       case orvane::LineOutcome::Converted:
         page = kConverted;
+        orvane::analysis::AddSiteFault(
+            sites, result.site,
+            orvane::analysis::FaultRecordOf(
+                result.fault, static_cast<long>(run.outcomes.size()) + 1, options.SurfaceData));
         break;
       case orvane::LineOutcome::Error:
         page = kUnreadable;
@@ -285,8 +313,9 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   const std::string_view input(text, textSize);
   gRun.output.reserve(textSize + textSize / 4);
   orvane::NetData net;
+  std::vector<orvane::analysis::SiteFaults> sites;
   try {
-    ConvertText(options, input, gRun, net);
+    ConvertText(options, input, gRun, net, sites);
   } catch (const orvane::RunStopped& stopped) {
     gRun.stopped = true;
     if (!stopped.AlreadyShown()) {
@@ -298,6 +327,10 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   gRunNet = std::move(net);
   gNet = gRunNet;
   gNetLineSites = gRun.lineSites;
+  orvane::analysis::SiteCollector collector;
+  collector.Add(std::move(sites));
+  gRunSites = std::move(collector.Sites());
+  gAnalysis = PageAnalysis();
   return 1;
 }
 
@@ -589,4 +622,86 @@ ORVANE_EXPORT int orvane_setting_write(int index, const char* value, std::size_t
 // The loaded file with the settings written since, in the result.
 ORVANE_EXPORT void orvane_settings_text() {
   gResult = gSettings.Text();
+}
+
+// The analysis of the last completed run's sites, as `orvane-convert --analysis` makes
+// it of the same input with `--bootstrap bootstrap --seed SEED --exclude EXCLUDE`:
+// `seed` in decimal digits, `exclude` the left-out lines as --exclude takes them
+// ("12,15-18"; empty for none). Returns the number of sites analysed (the JSON and
+// the text report then wait for orvane_analysis_report), -1 for an exclude that does
+// not read, -2 for a seed that does not.
+ORVANE_EXPORT int orvane_analysis(int bootstrap, const char* seed, std::size_t seedSize,
+                                  const char* exclude, std::size_t excludeSize) {
+  PageAnalysis made;
+  made.options.bootstrap = std::max(bootstrap, 0);
+  const auto [end, error] = std::from_chars(seed, seed + seedSize, made.options.seed);
+  if (seedSize == 0 || error != std::errc() || end != seed + seedSize) return -2;
+  if (excludeSize > 0) {
+    auto ranges = orvane::analysis::ParseLineRanges(std::string_view(exclude, excludeSize));
+    if (!ranges) return -1;
+    made.exclude = std::move(*ranges);
+  }
+  std::vector<orvane::analysis::SiteFaults> sites = gRunSites;
+  orvane::analysis::MarkExcluded(sites, made.exclude);
+  orvane::analysis::AnalysisWriter json(true);
+  orvane::analysis::AnalysisWriter text(false);
+  for (const orvane::analysis::SiteFaults& site : sites) {
+    const orvane::analysis::SiteAnalysis analysed =
+        orvane::analysis::AnalyseSite(site.faults, made.options);
+    json.Add({site.site, &analysed});
+    text.Add({site.site, &analysed});
+  }
+  made.json = json.Finish();
+  made.text = text.Finish();
+  gAnalysis = std::move(made);
+  return static_cast<int>(sites.size());
+}
+
+// The analysis options the converter takes without --bootstrap and --seed, in the
+// result: the resamples and the seed in decimal, each followed by "\n".
+ORVANE_EXPORT void orvane_analysis_defaults() {
+  const orvane::analysis::AnalysisOptions options;
+  gResult = std::to_string(options.bootstrap) + '\n' + std::to_string(options.seed) + '\n';
+}
+
+// The last analysis in the result: 1 its JSON, 0 its text report.
+ORVANE_EXPORT void orvane_analysis_report(int json) {
+  gResult = json != 0 ? gAnalysis.json : gAnalysis.text;
+}
+
+// One site's plot of the last analysis as an SVG document in the result, as
+// `orvane-convert --plot x.svg --plot-kind KIND --plot-method METHOD --site SITE` draws
+// it: `site` an index of the analysed sites (in the report's order), `kind` an index of
+// kPlotKinds or -1 for the grid of all, `method` 0 michael, 1 angelier, 2 iterative,
+// `projection` 0 equal area, 1 equal angle. Returns 0 for a site or kind out of range,
+// or when memory ran out (the result is then empty).
+ORVANE_EXPORT int orvane_analysis_plot(int site, int kind, int method, int projection) {
+  gResult.clear();
+  if (site < 0 || static_cast<std::size_t>(site) >= gRunSites.size()) return 0;
+  if (kind < -1 || kind >= static_cast<int>(std::size(orvane::kPlotKinds))) return 0;
+  const orvane::analysis::SiteFaults& faults = gRunSites[static_cast<std::size_t>(site)];
+  try {
+    if (gAnalysis.plottedSite != site) {
+      std::vector<orvane::analysis::SiteFaults> one{faults};
+      orvane::analysis::MarkExcluded(one, gAnalysis.exclude);
+      gAnalysis.plotted = orvane::analysis::AnalyseSite(one.front().faults, gAnalysis.options);
+      gAnalysis.plottedSite = site;
+    }
+    orvane::PlotOptions options;
+    options.projection =
+        projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
+    options.method = method == 1   ? orvane::StressMethod::Angelier
+                     : method == 2 ? orvane::StressMethod::Iterative
+                                   : orvane::StressMethod::Michael;
+    const orvane::SitePlots plots[] = {{faults.site, &gAnalysis.plotted}};
+    std::optional<orvane::PlotKind> chosen;
+    if (kind >= 0) chosen = orvane::kPlotKinds[static_cast<std::size_t>(kind)];
+    orvane::WriteAnalysisPlotsSvg([](std::string_view bytes) { gResult.append(bytes); }, plots,
+                                  chosen, options);
+  } catch (const std::bad_alloc&) {
+    gResult = std::string();
+    gAnalysis.plottedSite = -1;
+    return 0;
+  }
+  return 1;
 }

@@ -220,6 +220,51 @@
     },
   });
 
+  // The analysis of the last completed run's sites, as the converter's --analysis
+  // makes it, and its plots.
+  const PLOT_KINDS = Object.freeze(['stress', 'kinematics', 'dihedra', 'hoeppener', 'misfit', 'mohr']);
+  const METHODS = Object.freeze(['michael', 'angelier', 'iterative']);
+
+  Object.assign(OrvaneEngine.prototype, {
+    // The converter's analysis options without --bootstrap, --seed and --exclude:
+    // { bootstrap, seed (a text), exclude: '' }.
+    analysisDefaults() {
+      this.m._orvane_analysis_defaults();
+      const [bootstrap, seed] = this.resultText().split('\n');
+      return { bootstrap: Number(bootstrap), seed, exclude: '' };
+    },
+
+    // Analyses every site of the last completed run. `options`: bootstrap (resamples of
+    // michael's bootstrap), seed (a text of decimal digits: a seed may exceed what a
+    // JavaScript number holds), exclude (the left-out lines as --exclude takes them,
+    // "12,15-18", '' for none). Returns { json, text, report }: the JSON and the text
+    // report byte for byte as the converter writes them, and the JSON parsed; or
+    // { error: 'exclude' | 'seed' } when that option does not read.
+    analyse(options = {}) {
+      const o = Object.assign(this.analysisDefaults(), options);
+      const made = this.withTexts([String(o.seed), String(o.exclude)], (sp, sn, ep, en) =>
+        this.m._orvane_analysis(Math.max(0, Math.trunc(Number(o.bootstrap) || 0)), sp, sn, ep, en));
+      if (made === -1) return { error: 'exclude' };
+      if (made === -2) return { error: 'seed' };
+      this.m._orvane_analysis_report(1);
+      const json = this.resultText();
+      this.m._orvane_analysis_report(0);
+      const text = this.resultText();
+      return { json, text, report: JSON.parse(json) };
+    },
+
+    // One site's plot of the last analysis as an SVG text, or null. site: an index of
+    // the report's sites; kind: one of PLOT_KINDS, or 'all' for the grid of every kind;
+    // method: one of METHODS; projection: 'equal-area' or 'equal-angle'.
+    analysisPlotSvg({ site = 0, kind = 'stress', method = 'michael', projection = 'equal-area' } = {}) {
+      const k = kind === 'all' ? -1 : PLOT_KINDS.indexOf(kind);
+      if (kind !== 'all' && k < 0) return null;
+      const ok = this.m._orvane_analysis_plot(site, k, Math.max(0, METHODS.indexOf(method)),
+        projection === 'equal-angle' ? 1 : 0);
+      return ok ? this.resultText() : null;
+    },
+  });
+
   // The stored settings: the engine's table, and a settings file (ORV.ini's format)
   // read and written through the engine.
   Object.assign(OrvaneEngine.prototype, {
@@ -267,7 +312,7 @@
     return new OrvaneEngine(await createModule());
   }
 
-  const api = { OrvaneEngine, loadOrvaneEngine, OUTCOME, ENCODING, DEFAULT_OPTIONS };
+  const api = { OrvaneEngine, loadOrvaneEngine, OUTCOME, ENCODING, DEFAULT_OPTIONS, PLOT_KINDS, METHODS };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.OrvaneBinding = api;
 })(typeof self !== 'undefined' ? self : this);

@@ -220,6 +220,7 @@
     $('net-stale').hidden = !netStale;
     $('net-stale-mark').hidden = !netStale;
     $('net-frame').classList.toggle('stale', netStale);
+    document.dispatchEvent(new CustomEvent('orvane-stale', { detail: { changed, runId: lastRun.id } }));
   }
 
   // --- Convert ----------------------------------------------------------------------
@@ -267,6 +268,10 @@
       };
       offerSites(run);
       netChanged();
+      // The analysis panel (orvane-analysis.js) takes the completed run from here.
+      document.dispatchEvent(new CustomEvent('orvane-run', {
+        detail: { engine, download, runId: lastRun.id, source: source.name, faults: c.converted },
+      }));
     }
     showStale();
     if (run.stopped) showMessages(run.stopMessages);

@@ -1,0 +1,274 @@
+// The page's Analysis panel: the analysis of the last completed run's sites, made by
+// the engine as the converter's --analysis makes it (the same JSON and text report),
+// a table of the sites and methods, and the plots of one site drawn as SVG.
+// orvane-page.js hands each completed run over with the event "orvane-run" and tells
+// when the input or the settings changed since with "orvane-stale".
+(function () {
+  'use strict';
+
+  const $ = (id) => document.getElementById(id);
+
+  // Runs of more converted faults than this are analysed when asked: the bootstrap of a
+  // large site takes the page seconds.
+  const ANALYSIS_FAULT_LIMIT = 5000;
+  const METHOD_NAMES = { michael: 'Michael', angelier: 'Angelier', iterative: 'Iterative' };
+
+  let page = null; // { engine, download, runId, source, faults } of the last completed run
+  let analysis = null; // { runId, json, text, report, options } of the analysis shown
+
+  function say(id, text) {
+    $(id).textContent = text;
+  }
+
+  function cell(row, text, className) {
+    const td = document.createElement('td');
+    td.textContent = text;
+    if (className) td.className = className;
+    row.append(td);
+    return td;
+  }
+
+  // The JSON's numbers (two decimals for angles, four for phi) as a geologist reads
+  // them, as the plots' legends write them: axes "045/07" in whole degrees, phi with
+  // two decimals, the mean misfit with one. Rounded half away from zero.
+  function fixed(v, decimals) {
+    const scale = 10 ** decimals;
+    const n = Math.round(Math.abs(v) * scale + 1e-7);
+    return `${v < 0 && n !== 0 ? '-' : ''}${(n / scale).toFixed(decimals)}`;
+  }
+  function axis(a) {
+    const trend = Number(fixed(a.trend, 0)) % 360;
+    const plunge = Number(fixed(a.plunge, 0));
+    return `${String(trend).padStart(3, '0')}/${String(plunge).padStart(2, '0')}`;
+  }
+  const degrees = (v) => `${fixed(v, 0)}°`;
+
+  // Michael's bootstrap: the cone of each axis beside it, phi's interval and the
+  // resamples used in the last column.
+  function confidenceText(c) {
+    if (!c) return '—';
+    if (c.used === 0) return c.reason;
+    const used = c.used === c.resamples ? `${c.resamples}` : `${c.used} of ${c.resamples}`;
+    return `φ ${fixed(c.phi[0], 2)}–${fixed(c.phi[1], 2)}, ${used} resamples`;
+  }
+
+  // One row per site and method; the site's cells span its three rows. A click on a
+  // row shows that site's plots.
+  function fillTable(report) {
+    const rows = [];
+    report.sites.forEach((site, index) => {
+      Object.keys(METHOD_NAMES).forEach((method, m) => {
+        const tr = document.createElement('tr');
+        tr.dataset.site = String(index);
+        tr.dataset.method = method;
+        if (m === 0) {
+          tr.className = 'site-first';
+          for (const text of [site.site, String(site.faults), String(site.left_out.length)]) {
+            const td = cell(tr, text, text === site.site ? 'site-name' : 'number');
+            td.rowSpan = 3;
+          }
+        }
+        cell(tr, METHOD_NAMES[method]);
+        const r = site.stress[method];
+        if (r.reason !== undefined) {
+          const td = cell(tr, r.reason, 'reason');
+          td.colSpan = 8;
+        } else {
+          const c = r.confidence && r.confidence.used > 0 ? r.confidence : null;
+          for (const name of ['sigma1', 'sigma2', 'sigma3']) {
+            cell(tr, axis(r[name]) + (c ? ` ±${degrees(c[name])}` : ''), 'axis');
+          }
+          cell(tr, fixed(r.phi, 2), 'number');
+          cell(tr, r.regime);
+          cell(tr, r.shmax === null ? 'undefined' : `${fixed(r.shmax, 0).padStart(3, '0')}°`, 'number');
+          cell(tr, `${fixed(r.mean_misfit, 1)}°`, 'number');
+          cell(tr, confidenceText(r.confidence));
+        }
+        tr.addEventListener('click', () => {
+          $('analysis-site').value = String(index);
+          $('analysis-method').value = method;
+          showPlot();
+        });
+        rows.push(tr);
+      });
+    });
+    $('analysis-rows').replaceChildren(...rows);
+  }
+
+  function offerSites(report) {
+    const select = $('analysis-site');
+    const shown = select.selectedOptions.length > 0 ? select.selectedOptions[0].textContent : null;
+    select.replaceChildren(...report.sites.map((site, i) => new Option(site.site, String(i))));
+    const again = [...select.options].find((option) => option.textContent === shown);
+    if (again) select.value = again.value;
+  }
+
+  function markChosen() {
+    const site = $('analysis-site').value;
+    const method = $('analysis-method').value;
+    for (const tr of $('analysis-rows').rows) {
+      tr.classList.toggle('chosen-site', tr.dataset.site === site);
+      tr.classList.toggle('chosen', tr.dataset.site === site && tr.dataset.method === method);
+    }
+  }
+
+  function projection() {
+    return $('net-equal-angle').checked ? 'equal-angle' : 'equal-area';
+  }
+
+  function plotChoice() {
+    return {
+      site: Number($('analysis-site').value),
+      kind: $('analysis-kind').value,
+      method: $('analysis-method').value,
+      projection: projection(),
+    };
+  }
+
+  // The chosen plot, drawn by the engine, put into the page as the SVG it is.
+  function showPlot() {
+    const frame = $('analysis-plot');
+    markChosen();
+    if (!analysis || analysis.report.sites.length === 0) {
+      frame.replaceChildren();
+      frame.setAttribute('aria-label', analysis ? 'No site with converted faults' : 'No analysis yet');
+      $('export-plot-svg').disabled = true;
+      return;
+    }
+    const choice = plotChoice();
+    const svg = page.engine.analysisPlotSvg(choice);
+    if (svg === null) {
+      frame.replaceChildren();
+      say('analysis-export-status', 'Could not draw the plot: not enough memory.');
+      return;
+    }
+    const drawing = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    frame.replaceChildren(document.importNode(drawing, true));
+    const site = analysis.report.sites[choice.site].site;
+    const kind = $('analysis-kind').selectedOptions[0].textContent;
+    frame.setAttribute('aria-label', `${kind}, site ${site}, ${METHOD_NAMES[choice.method]}`);
+    $('export-plot-svg').disabled = false;
+  }
+
+  function options() {
+    return {
+      bootstrap: $('analysis-bootstrap').value,
+      seed: $('analysis-seed').value.trim(),
+      exclude: $('analysis-exclude').value.replace(/\s+/g, ''),
+    };
+  }
+
+  function analyse() {
+    if (!page) return;
+    const o = options();
+    const bootstrap = Number(o.bootstrap);
+    if (o.bootstrap === '' || !Number.isInteger(bootstrap) || bootstrap < 0 || bootstrap > 100000) {
+      say('analysis-status', 'Bootstrap: give a whole number of resamples from 0 to 100000.');
+      return;
+    }
+    const made = page.engine.analyse(o);
+    if (made.error === 'seed') {
+      say('analysis-status', `Seed "${o.seed}": give a whole number from 0 to 18446744073709551615.`);
+      return;
+    }
+    if (made.error === 'exclude') {
+      say('analysis-status', `Leave out lines "${o.exclude}": give line numbers and ranges, e.g. 12,15-18.`);
+      return;
+    }
+    analysis = { runId: page.runId, options: o, ...made };
+    say('analysis-export-status', '');
+    const sites = made.report.sites;
+    const faults = sites.reduce((n, s) => n + s.faults, 0);
+    say('analysis-status', sites.length === 0 ? 'No site with converted faults.'
+      : `${sites.length} ${sites.length === 1 ? 'site' : 'sites'}, ${faults.toLocaleString('en')} ` +
+        `${faults === 1 ? 'fault' : 'faults'} analysed.`);
+    fillTable(made.report);
+    offerSites(made.report);
+    $('export-analysis-json').disabled = false;
+    $('export-analysis-text').disabled = false;
+    showStale(false);
+    showPlot();
+  }
+
+  function clear(text) {
+    analysis = null;
+    $('analysis-rows').replaceChildren();
+    $('analysis-site').replaceChildren();
+    $('export-analysis-json').disabled = true;
+    $('export-analysis-text').disabled = true;
+    say('analysis-status', text);
+    showPlot();
+  }
+
+  function showStale(stale) {
+    $('analysis-stale').hidden = !stale;
+    $('analysis-section').classList.toggle('stale', stale);
+  }
+
+  document.addEventListener('orvane-run', (event) => {
+    const first = page === null;
+    page = event.detail;
+    if (first) {
+      const defaults = page.engine.analysisDefaults();
+      if ($('analysis-bootstrap').value === '') $('analysis-bootstrap').value = String(defaults.bootstrap);
+      if ($('analysis-seed').value === '') $('analysis-seed').value = defaults.seed;
+    }
+    $('analyse').disabled = false;
+    if (page.faults > ANALYSIS_FAULT_LIMIT) {
+      clear(`${page.faults.toLocaleString('en')} faults: press Analyse (the bootstrap takes a while).`);
+    } else {
+      analyse();
+    }
+  });
+
+  document.addEventListener('orvane-stale', (event) => {
+    if (analysis) showStale(event.detail.changed || analysis.runId !== event.detail.runId);
+  });
+
+  // The name of an export: the input file's name without its extension, or "analysis".
+  function baseName() {
+    const name = page && page.source;
+    if (!name) return 'analysis';
+    const dot = name.lastIndexOf('.');
+    return dot > 0 ? name.slice(0, dot) : name;
+  }
+
+  function exportReport(json) {
+    if (!analysis) return;
+    const name = `${baseName()}-analysis.${json ? 'json' : 'txt'}`;
+    page.download(json ? analysis.json : analysis.text, name, json ? 'application/json' : 'text/plain');
+    say('analysis-export-status', `Exported ${name}.`);
+  }
+
+  $('analyse').addEventListener('click', analyse);
+  for (const id of ['analysis-bootstrap', 'analysis-seed', 'analysis-exclude']) {
+    $(id).addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter') return;
+      event.preventDefault();
+      analyse();
+    });
+    $(id).addEventListener('input', () => {
+      if (analysis) showStale(true);
+    });
+  }
+  for (const id of ['analysis-site', 'analysis-method', 'analysis-kind']) {
+    $(id).addEventListener('change', showPlot);
+  }
+  for (const radio of document.querySelectorAll('input[name="net-projection"]')) {
+    radio.addEventListener('change', () => {
+      if (analysis) showPlot();
+    });
+  }
+  $('export-analysis-json').addEventListener('click', () => exportReport(true));
+  $('export-analysis-text').addEventListener('click', () => exportReport(false));
+  $('export-plot-svg').addEventListener('click', () => {
+    if (!analysis) return;
+    const choice = plotChoice();
+    const svg = page.engine.analysisPlotSvg(choice);
+    if (svg === null) return;
+    const site = analysis.report.sites[choice.site].site.replace(/[^A-Za-z0-9._-]+/g, '_');
+    const name = `${baseName()}-${site}-${choice.kind === 'all' ? 'plots' : choice.kind}.svg`;
+    page.download(svg, name, 'image/svg+xml');
+    say('analysis-export-status', `Exported ${name}.`);
+  });
+})();
