@@ -573,6 +573,30 @@ TEST(StressInversion, MisfitAndRupOfAPerfectAndAWrongFault) {
   EXPECT_NEAR(r.values[0] + r.values[1] + r.values[2], 0, 1e-12);
 }
 
+TEST(StressInversion, RupOfPerfectFitsIsTheShearShortOfTheGreatest) {
+  // Slip exactly along the shear of a known tensor: every misfit is 0, yet RUP is not,
+  // for |tau - lambda s| = lambda - |tau| when tau is along s: RUP tells how far each
+  // plane's shear falls short of the greatest (lambda), so a well-fitting site of
+  // randomly oriented planes has a mean RUP of tens of percent (the README says so).
+  const KnownTensor k = MakeTensor(150, 0, 60, 0, 0.55);
+  const std::vector<FaultSlip> site = SyntheticSite(k, 40, 0, 31);
+  const StressResult r = IterativeInversion(site);
+  ASSERT_TRUE(r.computed);
+  // k.m has values 1, phi, 0: its deviator scaled to squared values summing to 3/2.
+  const double mean = (1 + k.phi) / 3;
+  const double squares = (1 - mean) * (1 - mean) + (k.phi - mean) * (k.phi - mean) + mean * mean;
+  const double scale = std::sqrt(1.5 / squares);
+  const double lambda = std::sqrt(3.0) / 2;
+  for (std::size_t i = 0; i < site.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(r.misfit[i], 0.01);
+    const double shear = scale * LengthOf(ShearDirection(k.m, site[i].normal));
+    EXPECT_NEAR(r.rup[i], 100 * (lambda - shear) / lambda, 0.01);
+  }
+  EXPECT_LT(r.meanMisfit, 0.01);
+  EXPECT_GT(r.meanRup, 15);
+}
+
 TEST(StressInversion, TooFewOrParallelFaultsGiveReasons) {
   const KnownTensor k = MakeTensor(0, 90, 90, 0, 0.5);
   const std::vector<FaultSlip> site = SyntheticSite(k, 12, 0, 8);
