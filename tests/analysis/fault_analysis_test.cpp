@@ -576,8 +576,8 @@ TEST(StressInversion, MisfitAndRupOfAPerfectAndAWrongFault) {
 TEST(StressInversion, RupOfPerfectFitsIsTheShearShortOfTheGreatest) {
   // Slip exactly along the shear of a known tensor: every misfit is 0, yet RUP is not,
   // for |tau - lambda s| = lambda - |tau| when tau is along s: RUP tells how far each
-  // plane's shear falls short of the greatest (lambda), so a well-fitting site of
-  // randomly oriented planes has a mean RUP of tens of percent (the README says so).
+  // plane's shear falls short of lambda (the greatest, reached at phi 0.5), so a well-fitting site
+  // of randomly oriented planes has a mean RUP of tens of percent (the README says so).
   const KnownTensor k = MakeTensor(150, 0, 60, 0, 0.55);
   const std::vector<FaultSlip> site = SyntheticSite(k, 40, 0, 31);
   const StressResult r = IterativeInversion(site);
