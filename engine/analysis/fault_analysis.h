@@ -36,7 +36,7 @@
 //           plane carries no shear (a principal plane);
 //   RUP (Angelier 1990): 100 |tau - lambda s| / lambda, lambda = sqrt(3)/2, tau the
 //           shear traction of the deviatoric tensor scaled to a sum of squared principal
-//           values of 3/2 (whose greatest shear is lambda), for every method; in
+//           values of 3/2 (whose greatest shear is at most lambda), for every method; in
 //           [0, 200] (Angelier: up to 50 good, 50-75 acceptable, above poor).
 // Methods and what they need (faults counted as distinct planes, 1e-6 apart):
 //   michael   at least 4 planes (5 unknowns); least squares of unit shear tractions,

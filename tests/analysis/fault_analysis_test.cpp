@@ -242,6 +242,41 @@ TEST(FaultAxes, WorkedExamples) {
   EXPECT_NEAR(AxisOf(dextral.b).plunge, 90, 1e-9);
 }
 
+TEST(FaultAxes, StructrFaultPtExample) {
+  // structr's reference page for Fault_PT (R package by T. Stephan), its example:
+  // Fault(c(120, 120, 100), c(60, 60, 50), c(110, 25, 30), c(58, 9, 23), c(1, -1, 1)),
+  // i.e. dip direction/dip and lineation trend/plunge, sense 1 the lineation's own
+  // (downward) direction, -1 its opposite; the page prints P and T to 4-5 decimals.
+  // structr first turns plane and lineation each by half their misfit to make them
+  // perpendicular; that keeps the bisectors of s and -n (P) and of s and n (T) that we
+  // take, so faults 1 and 3 agree to the printed rounding. Fault 2's lineation lies 8.8
+  // degrees off its plane and its sense is reversed after the correction; there the
+  // page's axes are 0.05 degrees from ours.
+  struct Case {
+    FaultRecord fault;
+    Axis p, t;
+    double tolerance;
+  };
+  const Case cases[] = {
+      // sense 1 on a dip-slip lineation: normal.
+      {Record(1, 120, 60, 110, 58, 'N'), {314.9690, 75.19665}, {116.2067, 14.04868}, 0.001},
+      // sense -1: the hanging wall moves up 025/09, i.e. along 205, clockwise of 120.
+      {Record(2, 120, 60, 25, 9, 'D'), {248.4545, 15.32834}, {345.9919, 25.60102}, 0.06},
+      // sense 1: down 030/23, counter-clockwise of 100.
+      {Record(3, 100, 50, 30, 23, 'S'), {342.4517, 46.65113}, {241.3308, 10.31893}, 0.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault.line);
+    const auto slip = SlipOf(c.fault);
+    ASSERT_TRUE(std::holds_alternative<FaultSlip>(slip));
+    const FaultAxes axes = AxesOf(std::get<FaultSlip>(slip));
+    EXPECT_NEAR(AxisOf(axes.p).trend, c.p.trend, c.tolerance);
+    EXPECT_NEAR(AxisOf(axes.p).plunge, c.p.plunge, c.tolerance);
+    EXPECT_NEAR(AxisOf(axes.t).trend, c.t.trend, c.tolerance);
+    EXPECT_NEAR(AxisOf(axes.t).plunge, c.t.plunge, c.tolerance);
+  }
+}
+
 TEST(AxisOf, LowerHemisphereAndHorizontalTrendsBelow180) {
   EXPECT_EQ(AxisOf({0, 0, -1}).plunge, 90);
   EXPECT_NEAR(AxisOf({0, -1, 0}).trend, 90, 1e-12);
@@ -536,6 +571,30 @@ TEST(StressInversion, MisfitAndRupOfAPerfectAndAWrongFault) {
   for (double v : r.values) squares += v * v;
   EXPECT_NEAR(squares, 1.5, 1e-12);
   EXPECT_NEAR(r.values[0] + r.values[1] + r.values[2], 0, 1e-12);
+}
+
+TEST(StressInversion, RupOfPerfectFitsIsTheShearShortOfTheGreatest) {
+  // Slip exactly along the shear of a known tensor: every misfit is 0, yet RUP is not,
+  // for |tau - lambda s| = lambda - |tau| when tau is along s: RUP tells how far each
+  // plane's shear falls short of lambda (the greatest, reached at phi 0.5), so a well-fitting site
+  // of randomly oriented planes has a mean RUP of tens of percent (the README says so).
+  const KnownTensor k = MakeTensor(150, 0, 60, 0, 0.55);
+  const std::vector<FaultSlip> site = SyntheticSite(k, 40, 0, 31);
+  const StressResult r = IterativeInversion(site);
+  ASSERT_TRUE(r.computed);
+  // k.m has values 1, phi, 0: its deviator scaled to squared values summing to 3/2.
+  const double mean = (1 + k.phi) / 3;
+  const double squares = (1 - mean) * (1 - mean) + (k.phi - mean) * (k.phi - mean) + mean * mean;
+  const double scale = std::sqrt(1.5 / squares);
+  const double lambda = std::sqrt(3.0) / 2;
+  for (std::size_t i = 0; i < site.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(r.misfit[i], 0.01);
+    const double shear = scale * LengthOf(ShearDirection(k.m, site[i].normal));
+    EXPECT_NEAR(r.rup[i], 100 * (lambda - shear) / lambda, 0.01);
+  }
+  EXPECT_LT(r.meanMisfit, 0.01);
+  EXPECT_GT(r.meanRup, 15);
 }
 
 TEST(StressInversion, TooFewOrParallelFaultsGiveReasons) {
