@@ -150,12 +150,7 @@ class RecordReader {
 
 // A column name without case, blanks, "_" and "-": "Dip Direction" -> "dipdirection".
 std::string ColumnKey(std::string_view name) {
-  std::string key;
-  for (const char c : Trim(name)) {
-    if (c == ' ' || c == '_' || c == '-' || c == '\t') continue;
-    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  }
-  return key;
+  return FoldedWord(Trim(name));
 }
 
 constexpr int kNone = -1;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text.h"
+
 namespace orvane {
 
 void LinePieceReader::Read(std::string_view piece, bool last, TranslatedBook& book) {
@@ -63,18 +65,6 @@ bool ListHolds(std::string_view list, std::string_view extension) {
     list.remove_prefix(blank + 1);
   }
   return false;
-}
-
-// The extension of a file name in lower case, with its dot: "Site.CSV" -> ".csv".
-std::string LowerExtension(std::string_view fileName) {
-  const std::size_t slash = fileName.find_last_of('/');
-  const std::size_t dot = fileName.find_last_of('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  std::string extension(fileName.substr(dot));
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return extension;
 }
 
 }  // namespace

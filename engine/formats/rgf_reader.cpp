@@ -19,9 +19,7 @@ namespace {
 
 std::string Upper(std::string_view text) {
   std::string out(Trim(text));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = AsciiUpper(c);
   return out;
 }
 
