@@ -52,6 +52,13 @@ double AzimuthDistance(double a, double b) {
   return d > 180 ? 360 - d : d;
 }
 
+std::optional<double> EndOnLetterSide(double first, double second, double letter) {
+  const double distance = AzimuthDistance(letter, first);
+  if (distance < 90) return first;
+  if (distance > 90) return second;
+  return std::nullopt;
+}
+
 std::optional<double> QuadrantBearing(std::string_view text) {
   if (text.size() < 3) return std::nullopt;
   const char from = AsciiUpper(text.front());
