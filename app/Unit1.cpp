@@ -634,11 +634,8 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
 
 void TForm1::Open1Click() {
   if (!MayDiscardInput()) return;
-  const auto name =
-      AskFileName(this, {FileDialogKind::Open, OpenFilter(), DialogStart(lastOpenName_)});
+  const auto name = AskFileNameRemembered(FileDialogKind::Open, OpenFilter(), lastOpenName_);
   if (!name) return;
-  lastOpenName_ = *name;
-  RememberFolder(*name);
   LoadInputFile(QFileInfo(*name).absoluteFilePath());
 }
 
@@ -695,36 +692,19 @@ QStringList TForm1::OutputLines() const {
 }
 
 std::optional<QString> TForm1::AskSavePath() {
-  const auto chosen =
-      AskFileName(this, {FileDialogKind::Save, SaveFilter(), DialogStart(lastSaveName_)});
+  const auto chosen = AskFileNameRemembered(FileDialogKind::Save, SaveFilter(), lastSaveName_);
   if (!chosen) return std::nullopt;
-  lastSaveName_ = *chosen;
-  RememberFolder(*chosen);
   const QString path = FaultDataFileName(*chosen);
-  // The dialog asked about the name as chosen; a completed name is asked about here.
-  if (path != *chosen && QFileInfo::exists(path) &&
-      !AskQuestion(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                             .arg(QFileInfo(path).fileName()))) {
-    return std::nullopt;
-  }
+  if (!MayWriteCompletedName(this, *chosen, path)) return std::nullopt;
   return path;
 }
 
 void TForm1::ExportNet1Click() {
-  QString filter = lastNetFilter_;
-  const auto chosen = AskFileName(this, {FileDialogKind::Save, NetFilter(),
-                                         DialogStart(lastNetName_), lastNetFilter_, &filter});
+  const auto chosen =
+      AskFileNameRemembered(FileDialogKind::Save, NetFilter(), lastNetName_, &lastNetFilter_);
   if (!chosen) return;
-  const NetFile file = ChosenNetFile(*chosen, filter);
-  lastNetName_ = *chosen;
-  lastNetFilter_ = filter;
-  RememberFolder(*chosen);
-  // The dialog asked about the name as chosen; a completed name is asked about here.
-  if (file.path != *chosen && QFileInfo::exists(file.path) &&
-      !AskQuestion(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                             .arg(QFileInfo(file.path).fileName()))) {
-    return;
-  }
+  const NetFile file = ChosenNetFile(*chosen, lastNetFilter_);
+  if (!MayWriteCompletedName(this, *chosen, file.path)) return;
   QString error;
   if (!ExportStereonet(file.path, Stereonet1->Data(), &error, Stereonet1->Style())) {
     ShowError(this, error);
@@ -744,6 +724,18 @@ void TForm1::ExportAs1Click() {
     ShowStatus(QStringLiteral("Exported to %1").arg(QFileInfo(*written).fileName()));
     OutputSaved();
   }
+}
+
+std::optional<QString> TForm1::AskFileNameRemembered(FileDialogKind kind, const QString& filter,
+                                                     QString& lastName, QString* lastFilter) {
+  QString chosenFilter = lastFilter ? *lastFilter : QString();
+  const auto chosen = AskFileName(this, {kind, filter, DialogStart(lastName), chosenFilter,
+                                         lastFilter ? &chosenFilter : nullptr});
+  if (!chosen) return std::nullopt;
+  lastName = *chosen;
+  if (lastFilter) *lastFilter = chosenFilter;
+  RememberFolder(*chosen);
+  return chosen;
 }
 
 QString TForm1::DialogStart(const QString& lastName) const {

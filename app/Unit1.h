@@ -8,6 +8,7 @@
 #include <string>
 
 #include "conversion_options.h"
+#include "dialogs.h"
 #include "export_as.h"
 #include "file_text.h"
 #include "format_open.h"
@@ -215,6 +216,11 @@ class TForm1 : public QMainWindow {
   // is not of it) or chose to discard it.
   bool MayDiscardInput();
   std::optional<QString> AskSavePath();
+  // A file dialog that starts at the last name of its kind (else the last folder of
+  // any), and remembers the name chosen, the filter entry (where `lastFilter` is
+  // given) and the folder.
+  std::optional<QString> AskFileNameRemembered(FileDialogKind kind, const QString& filter,
+                                               QString& lastName, QString* lastFilter = nullptr);
   QString DialogStart(const QString& lastName) const;
   void RememberFolder(const QString& chosen);
   QString SettingsPath() const;

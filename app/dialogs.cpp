@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -109,6 +110,12 @@ UnsavedChoice AskUnsaved(QWidget* parent, const QString& text) {
 
 UnsavedHook SetUnsavedHook(UnsavedHook hook) {
   return std::exchange(CurrentUnsavedHook(), std::move(hook));
+}
+
+bool MayWriteCompletedName(QWidget* parent, const QString& chosen, const QString& path) {
+  return path == chosen || !QFileInfo::exists(path) ||
+         AskQuestion(parent, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(path).fileName()));
 }
 
 std::optional<QString> AskFileName(QWidget* parent, const FileDialogRequest& request) {

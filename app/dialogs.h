@@ -82,6 +82,12 @@ struct FileDialogRequest {
 // Runs a modal file dialog. Returns the chosen full path, or nothing when cancelled.
 std::optional<QString> AskFileName(QWidget* parent, const FileDialogRequest& request);
 
+// Whether the file at `path`, the name `chosen` in a save dialog completed with its
+// extension, may be written: the dialog asked about the name as chosen, so a
+// completed name that exists is asked about here ("site.fdt already exists. Do
+// you want to replace it?").
+bool MayWriteCompletedName(QWidget* parent, const QString& chosen, const QString& path);
+
 // While a hook is installed, AskFileName calls it instead of opening a dialog. An
 // empty hook brings the dialogs back. Returns the hook it replaces.
 using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&)>;

@@ -47,12 +47,7 @@ std::optional<QString> ExportOutput(QWidget* parent, const ExportSource& source,
   last.name = *chosen;
   last.filter = FilterEntry(format);
   const QString path = QString::fromStdString(WrittenFileName(format, chosen->toStdString()));
-  // The dialog asked about the name as chosen; a completed name is asked about here.
-  if (path != *chosen && QFileInfo::exists(path) &&
-      !AskQuestion(parent, QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                               .arg(QFileInfo(path).fileName()))) {
-    return std::nullopt;
-  }
+  if (!MayWriteCompletedName(parent, *chosen, path)) return std::nullopt;
   std::string bytes;
   try {
     bytes = FormatFileBytes(*format.writer, source.lines, source.options, source.encoding);

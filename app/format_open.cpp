@@ -28,18 +28,18 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
   reader.sense = options.SenseData;
   reader.senseCodes = codes;
   reader.namedSense = namedSense;
-  if (format.name == "rgf") {
-    // A ".set" beside the file says how its strikes are written; one that exists but
+  if (const Sidecar* sidecar = format.sidecar) {
+    // A sidecar (SG2PS's ".set") says how to read the file; one that exists but
     // cannot be read leaves that unknown, and the file is not opened.
-    const std::string set = RgfSettingsFileName(QFile::encodeName(path).toStdString());
-    std::string setText;
-    const std::error_code error = io::ReadRegularFileStart(set, kRgfSettingsReadBytes, setText);
+    const std::string name = sidecar->fileName(QFile::encodeName(path).toStdString());
+    std::string sidecarText;
+    const std::error_code error = io::ReadRegularFileStart(name, sidecar->readBytes, sidecarText);
     if (error && error != std::errc::no_such_file_or_directory) {
-      failure->message = CannotReadMessage(QFile::decodeName(set.c_str()),
+      failure->message = CannotReadMessage(QFile::decodeName(name.c_str()),
                                            QString::fromStdString(error.message()));
       return false;
     }
-    reader.rightHandRuleStrikes = !error && RgfSettingsSayRightHandRule(setText);
+    if (!error) sidecar->apply(sidecarText, reader);
   }
   try {
     const TranslatedBook book = format.read(text, reader);

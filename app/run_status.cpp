@@ -17,13 +17,6 @@ QString JoinedWithAnd(const QStringList& parts) {
          parts.last();
 }
 
-// The switches a run reads ("Remove comment line" is read by Save only).
-bool SameSwitches(const ConversionOptions& a, const ConversionOptions& b) {
-  return a.SurfaceData == b.SurfaceData && a.LineationData == b.LineationData &&
-         a.SenseData == b.SenseData && a.ProjectionToSurface == b.ProjectionToSurface &&
-         a.OneDecimal == b.OneDecimal && a.MaxMisfit == b.MaxMisfit;
-}
-
 QString Degrees(double value) {
   return QString::number(value, 'g', 15);
 }
@@ -109,9 +102,16 @@ QString RunFreshness::ChangesSinceRun(const ConversionOptions& now) const {
   if (!run_) return {};  // nothing converted yet
   QStringList changed;
   if (inputEdited_) changed << QStringLiteral("the input");
-  if (run_->DeclinationText != now.DeclinationText) changed << QStringLiteral("the declination");
-  if (run_->UntiltingText != now.UntiltingText) changed << QStringLiteral("the untilting");
-  if (!SameSwitches(*run_, now)) changed << QStringLiteral("the options");
+  // The options with words of their own by name; any other difference in what the
+  // run reads, whatever the option, as "the options".
+  ConversionOptions rest = *run_;
+  for (const OptionRow& row : kOptionRows) {
+    if (row.ReadByRun && !row.Change.empty() && !SameOption(row, *run_, now)) {
+      changed << QString::fromUtf8(row.Change.data(), static_cast<qsizetype>(row.Change.size()));
+    }
+    if (!row.ReadByRun || !row.Change.empty()) CopyOption(row, now, rest);
+  }
+  if (!(rest == now)) changed << QStringLiteral("the options");
   if (changed.isEmpty()) return {};
   return JoinedWithAnd(changed) + QStringLiteral(" changed");
 }

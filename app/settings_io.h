@@ -24,10 +24,10 @@ QString SettingsFilePath();
 // file (window_memory.h). Throws orvane::IniFileError when an existing file cannot be read.
 void LoadSettings(TForm1& main, TForm2& options, const QString& path);
 
-// Writes all eight settings and the main window's size, place and folder, keeping
-// everything else in the file as it was; the
-// file is replaced atomically. A declination holding line breaks is written
-// without them. Throws orvane::IniFileError naming the file.
+// Writes every stored setting and the main window's size, place and folder,
+// keeping everything else in the file as it was; the file is replaced atomically.
+// A declination holding line breaks is written without them. Throws
+// orvane::IniFileError naming the file.
 void SaveSettings(const TForm1& main, const TForm2& options, const QString& path);
 
 }  // namespace orvane::app

@@ -1,4 +1,4 @@
-// What the main window remembers between runs besides the eight settings: its size
+// What the main window remembers between runs besides the stored settings: its size
 // and place, and the folder its file dialogs last used. Kept in ORV.ini in a section
 // of its own, "Window", so that the settings and lines of other programs stay as
 // they are.

@@ -43,16 +43,16 @@ bool IsInput(const std::optional<FileIdentity>& input, const std::string& path) 
 // Enough of a file's start to find its header row.
 constexpr std::size_t kLookAhead = 1 << 16;
 
-// The right-hand rule of an SG2PS file, from the ".set" file beside it: false when
-// there is none. Throws FileError when one exists but cannot be read (a named pipe,
-// a folder): how the strikes are written would be unknown.
-bool RgfRightHandRule(const std::string& rgfPath) {
-  const std::string path = RgfSettingsFileName(rgfPath);
+// What the sidecar of the file at `path` (SG2PS's ".set") says, applied to
+// `options`; nothing when there is none. Throws FileError when one exists but cannot
+// be read (a named pipe, a folder): how to read the file would be unknown.
+void ApplySidecar(const Sidecar& sidecar, const std::string& path, ReaderOptions& options) {
+  const std::string name = sidecar.fileName(path);
   std::string text;
-  const std::error_code error = io::ReadRegularFileStart(path, kRgfSettingsReadBytes, text);
-  if (error == std::errc::no_such_file_or_directory) return false;
-  if (error) throw FileError::Of("read", path, error);
-  return RgfSettingsSayRightHandRule(text);
+  const std::error_code error = io::ReadRegularFileStart(name, sidecar.readBytes, text);
+  if (error == std::errc::no_such_file_or_directory) return;
+  if (error) throw FileError::Of("read", name, error);
+  sidecar.apply(text, options);
 }
 
 ReaderOptions ReaderOptionsOf(const FileJob& job, const InputFormat& format) {
@@ -62,9 +62,7 @@ ReaderOptions ReaderOptionsOf(const FileJob& job, const InputFormat& format) {
   options.sense = job.options.SenseData;
   options.senseCodes = job.senseCodes;
   options.namedSense = job.namedSense;
-  if (format.name == "rgf" && job.input != "-") {
-    options.rightHandRuleStrikes = RgfRightHandRule(job.input);
-  }
+  if (format.sidecar && job.input != "-") ApplySidecar(*format.sidecar, job.input, options);
   return options;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -37,89 +38,14 @@ namespace {
 using orvane::ConversionOptions;
 using namespace orvane::cli;
 
-const char kUsage[] =
+const char kUsageHead[] =
     "Usage: orvane-convert [OPTIONS] [FILE]\n"
     "Converts fault-slip measurements (plane, lineation, sense letter, bedding) into\n"
     "dip direction, dip, trend, plunge and sense, one output line per input line.\n"
     "FILE absent or \"-\" reads standard input.\n"
-    "\n"
-    "  --settings FILE      take the defaults of the options below from a settings file\n"
-    "                       of the desktop program (ORV.ini); options given here win\n"
-    "  --declination TEXT   magnetic declination in degrees, positive to the west (default 0)\n"
-    "  --untilting TEXT     untilting percentage of the bedding dip (default 0)\n"
-    "  --no-surface         lines carry no plane field\n"
-    "  --no-lineation       lines carry no lineation field\n"
-    "  --no-sense           lines carry no sense letter\n"
-    "  --no-projection      do not project the lineation onto its plane\n"
-    "  --max-misfit DEGREES warn of a lineation more than DEGREES off its plane\n"
-    "                       (default 20; 0 warns of none)\n"
-    "  --decimal            write one decimal instead of integers\n"
-    "  -o, --output FILE    write FILE instead of standard output, in the format that\n"
-    "                       --to names, else the one its extension names (.csv, .fpl,\n"
-    "                       .rgf), else as a fault data file; the format's extension\n"
-    "                       is appended unless present; \"-\" is standard output.\n"
-    "                       Once per format: -o net.fdt -o net.csv\n"
-    "  --to NAME            the format of -o, or of standard output without -o:\n"
-    "                       fdt   fault data file (\".fdt\", CR LF line ends, lines\n"
-    "                             beginning with \"#\" left out unless the settings\n"
-    "                             keep them)\n"
-    "                       csv   CSV table for spreadsheets and APSG\n"
-    "                       fpl   TectonicsFP fault file (needs lineations)\n"
-    "                       rgf   SG2PS data file\n"
-    "  --keep-comments      keep lines beginning with \"#\" in fdt and fpl files\n"
-    "  --location TEXT      LOCATION of the rows of an rgf file (default: the input\n"
-    "                       file's name without its extension)\n"
-    "  --stereonet FILE     also draw the converted faults on a stereonet, written as\n"
-    "                       SVG or PNG by the name's extension (.svg, .png)\n"
-    "  --analysis FILE      also analyse the converted faults: P, T and B axes, the\n"
-    "                       kinematic axes, the right dihedra and three stress\n"
-    "                       inversions (michael, angelier, iterative) per site, written\n"
-    "                       as JSON when FILE ends in .json, else as a text report;\n"
-    "                       \"-\" writes the report to standard output, and the\n"
-    "                       converted lines then go only to -o files\n"
-    "  --bootstrap N        resamples of michael's bootstrap for the 95 % confidence\n"
-    "                       (default 1000; 0 for none)\n"
-    "  --seed N             seed of the bootstrap's resampling (default %SEED%): the\n"
-    "                       same input and seed give the same analysis\n"
-    "  --exclude LINES      leave the faults on these lines of FILE out of the analysis,\n"
-    "                       e.g. 12,15-18 (listed as left out, \"excluded\")\n"
-    "  --plot FILE          also draw the analysis: for each site the stress axes, the\n"
-    "                       P and T axes with their density (kinematics), the right\n"
-    "                       dihedra, the Hoeppener plot, the misfit histogram and the\n"
-    "                       Mohr diagram, written as SVG, PNG or PDF (a page per\n"
-    "                       site) by the name's extension (.svg, .png, .pdf); the\n"
-    "                       analysis is that of --analysis, which it does not need\n"
-    "  --plot-kind KIND     draw one plot per site: stress, kinematics, dihedra,\n"
-    "                       hoeppener, misfit or mohr\n"
-    "  --plot-method NAME   the inversion the stress, misfit and Mohr plots show:\n"
-    "                       michael (default), angelier or iterative\n"
-    "  --from FORMAT        read FILE as text (a field book), csv (a spreadsheet with a\n"
-    "                       header row), table (columns apart by blanks, tabs, commas\n"
-    "                       or semicolons, with a header row, one written as a\n"
-    "                       comment, or none), strabospot (a StraboSpot project,\n"
-    "                       .json), fpl (TectonicsFP, .fpl .cor) or rgf (SG2PS); by\n"
-    "                       default chosen by FILE's extension and first lines, and\n"
-    "                       standard input is text\n"
-    "  --sense-codes NAME   what numeric senses in a spreadsheet mean: apsg (1 normal,\n"
-    "                       -1 reverse) or tectonicsfp (1 reverse, 2 normal, 3 dextral,\n"
-    "                       4 sinistral, 0 and 5 unknown); codes a table states in its\n"
-    "                       comment lines (\"# normal = N,n,2,-\") win\n"
-    "  --sense LETTER       the sense of every fault of a table or spreadsheet without\n"
-    "                       a sense column: N, R, D or S\n"
-    "  --show-input         write the field-book lines read from FILE instead of\n"
-    "                       converting them\n"
-    "  --sites              list the sites on standard output, one line each: the\n"
-    "                       name, a tab and its converted faults, in the order of\n"
-    "                       their first lines; instead of the output lines there\n"
-    "                       (-o files are written as usual). A site is started by a\n"
-    "                       line \"# site NAME\", a spreadsheet's site column or an\n"
-    "                       SG2PS LOCATION; lines above any are in FILE's site (its\n"
-    "                       name without extension, or --location)\n"
-    "  --site NAME          convert only the lines of site NAME (repeatable); the\n"
-    "                       lines of other sites are left out of every output, the\n"
-    "                       stereonet, the diagnostics and the exit status\n"
-    "  -h, --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
+    "\n";
+
+const char kUsageTail[] =
     "\n"
     "Exit status: 0 all lines converted, 1 some lines were unreadable (or a file in\n"
     "another format held no fault record), 2 the run stopped or a file could not be\n"
@@ -127,14 +53,6 @@ const char kUsage[] =
     "as fpl with --no-lineation, a stereonet name that ends in neither .svg nor\n"
     ".png, a plot name that ends in none of .svg, .png and .pdf, or standard output\n"
     "asked for twice, as by --analysis - with -o -).\n";
-
-// The help text with the default seed put in.
-std::string Usage() {
-  std::string text = kUsage;
-  const std::string_view mark = "%SEED%";
-  text.replace(text.find(mark), mark.size(), std::to_string(orvane::analysis::kDefaultSeed));
-  return text;
-}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "orvane-convert: %s\nTry 'orvane-convert --help' for more information.\n",
@@ -150,15 +68,9 @@ int UnknownFormat(const std::string& name) {
 // The options as given; Options() combines them with the settings file.
 struct CommandLine {
   std::optional<std::string> settings;
-  std::optional<std::string> declination;
-  std::optional<std::string> untilting;
-  bool noSurface = false;
-  bool noLineation = false;
-  bool noSense = false;
-  bool noProjection = false;
-  std::optional<double> maxMisfit;
-  bool decimal = false;
-  bool keepComments = false;
+  // The run options given, in `given` at the members of `givenRows`.
+  ConversionOptions given;
+  std::vector<const orvane::OptionRow*> givenRows;
   std::string input = "-";
   std::vector<std::string> outputs;
   const orvane::FileFormat* to = nullptr;
@@ -196,36 +108,6 @@ std::optional<int> OutputFiles(const CommandLine& cmd, FileJob& job) {
   return std::nullopt;
 }
 
-enum Option {
-  kDeclination = 256,
-  kUntilting,
-  kNoSurface,
-  kNoLineation,
-  kNoSense,
-  kNoProjection,
-  kDecimal,
-  kKeepComments,
-  kStereonet,
-  kSettings,
-  kVersion,
-  kTo,
-  kLocation,
-  kFrom,
-  kSenseCodes,
-  kSense,
-  kShowInput,
-  kMaxMisfit,
-  kAnalysis,
-  kBootstrap,
-  kSeed,
-  kExclude,
-  kSites,
-  kSite,
-  kPlot,
-  kPlotKind,
-  kPlotMethod,
-};
-
 // The largest --bootstrap: a million resamples of a site of 40 faults take seconds.
 constexpr int kMaxBootstrap = 1000000;
 
@@ -254,136 +136,339 @@ std::optional<orvane::StressMethod> StressMethodArgument(std::string_view text) 
   return std::nullopt;
 }
 
+// What an option does with its value (null for a switch); an exit status when the
+// program should end at once.
+using Take = std::optional<int> (*)(const char* value, CommandLine& cmd);
+
+// One option of the converter: its name, its letter (if any), the name of its value
+// (empty for a switch), its --help text (lines apart by "\n") and what it does. A
+// run option (RunOption) takes all of that from its row of kOptionRows; what it
+// does is to set its member, after `take` has checked the value where it needs to.
+struct CliOption {
+  std::string_view name = {};
+  char letter = 0;
+  std::string_view argument = {};
+  std::string_view help = {};
+  Take take = nullptr;
+  const orvane::OptionRow* option = nullptr;
+  bool indented = false;  // in --help under the long names of the options with letters
+};
+
+constexpr CliOption RunOption(orvane::OptionField field, Take check = nullptr) {
+  const orvane::OptionRow& row = orvane::OptionOf(field);
+  return {
+      .name = row.Flag, .argument = row.Argument, .help = row.Help, .take = check, .option = &row};
+}
+
+// One option per line reads as a table.
+// clang-format off
+std::optional<int> TakeMaxMisfit(const char* value, CommandLine& cmd) {
+  const auto degrees = orvane::StrToFloat(value);
+  if (!degrees || !(*degrees >= 0)) {
+    return UsageError(std::string("bad value '") + value +
+                      "' for --max-misfit: give a number of degrees, 0 or more");
+  }
+  cmd.given.MaxMisfit = *degrees;
+  return std::nullopt;
+}
+
+std::optional<int> TakeTo(const char* value, CommandLine& cmd) {
+  if (!(cmd.to = orvane::FindFileFormat(value))) return UnknownFormat(value);
+  return std::nullopt;
+}
+
+std::optional<int> TakeBootstrap(const char* value, CommandLine& cmd) {
+  if (!(cmd.bootstrap = WholeNumber<int>(value, kMaxBootstrap))) {
+    return UsageError(std::string("bad value '") + value +
+                      "' for --bootstrap: give a whole number of resamples from 0 to " +
+                      std::to_string(kMaxBootstrap));
+  }
+  return std::nullopt;
+}
+
+std::optional<int> TakeSeed(const char* value, CommandLine& cmd) {
+  if (!(cmd.seed = WholeNumber<std::uint64_t>(value, UINT64_MAX))) {
+    return UsageError(std::string("bad value '") + value +
+                      "' for --seed: give a whole number from 0 to " + std::to_string(UINT64_MAX));
+  }
+  return std::nullopt;
+}
+
+std::optional<int> TakeExclude(const char* value, CommandLine& cmd) {
+  const auto ranges = ParseLineRanges(value);
+  if (!ranges) {
+    return UsageError(std::string("bad value '") + value +
+                      "' for --exclude: give line numbers and ranges such as 12,15-18");
+  }
+  cmd.exclude.insert(cmd.exclude.end(), ranges->begin(), ranges->end());
+  return std::nullopt;
+}
+
+std::optional<int> TakePlotKind(const char* value, CommandLine& cmd) {
+  auto kind = PlotKindArgument(value);
+  if (const auto* message = std::get_if<std::string>(&kind)) return UsageError(*message);
+  cmd.plotKind = std::get<orvane::PlotKind>(kind);
+  return std::nullopt;
+}
+
+std::optional<int> TakePlotMethod(const char* value, CommandLine& cmd) {
+  if (!(cmd.plotMethod = StressMethodArgument(value))) {
+    return UsageError(std::string("unknown method '") + value +
+                      "' for --plot-method: choose michael, angelier or iterative");
+  }
+  return std::nullopt;
+}
+
+std::optional<int> TakeFrom(const char* value, CommandLine& cmd) {
+  if (!orvane::FindInputFormat(value)) {
+    return UsageError(std::string("unknown format '") + value + "' for --from: choose " +
+                      orvane::InputFormatNames());
+  }
+  cmd.from = value;
+  return std::nullopt;
+}
+
+std::optional<int> TakeSenseCodes(const char* value, CommandLine& cmd) {
+  if (std::strcmp(value, "apsg") == 0) {
+    cmd.senseCodes = orvane::SenseCodes::Apsg;
+  } else if (std::strcmp(value, "tectonicsfp") == 0) {
+    cmd.senseCodes = orvane::SenseCodes::TectonicsFp;
+  } else {
+    return UsageError(std::string("unknown sense codes '") + value +
+                      "' for --sense-codes: choose apsg or tectonicsfp");
+  }
+  return std::nullopt;
+}
+
+std::optional<int> TakeSense(const char* value, CommandLine& cmd) {
+  if (std::strlen(value) != 1 || std::strchr("NRDS", value[0]) == nullptr) {
+    return UsageError(std::string("bad sense '") + value + "' for --sense: choose N, R, D or S");
+  }
+  cmd.namedSense = value[0];
+  return std::nullopt;
+}
+
+std::string Usage();
+
+std::optional<int> TakeHelp(const char*, CommandLine&) { std::fputs(Usage().c_str(), stdout); return 0; }
+std::optional<int> TakeVersion(const char*, CommandLine&) { std::printf("orvane-convert (Orvane) %s\n", orvane::kVersion); return 0; }
+std::optional<int> TakeSettings(const char* value, CommandLine& cmd) { cmd.settings = value; return std::nullopt; }
+std::optional<int> TakeOutput(const char* value, CommandLine& cmd) { cmd.outputs.emplace_back(value); return std::nullopt; }
+std::optional<int> TakeLocation(const char* value, CommandLine& cmd) { cmd.location = value; return std::nullopt; }
+std::optional<int> TakeStereonet(const char* value, CommandLine& cmd) { cmd.stereonet = value; return std::nullopt; }
+std::optional<int> TakeAnalysis(const char* value, CommandLine& cmd) { cmd.analysis = value; return std::nullopt; }
+std::optional<int> TakePlot(const char* value, CommandLine& cmd) { cmd.plot = value; return std::nullopt; }
+std::optional<int> TakeShowInput(const char*, CommandLine& cmd) { cmd.showInput = true; return std::nullopt; }
+std::optional<int> TakeSites(const char*, CommandLine& cmd) { cmd.listSites = true; return std::nullopt; }
+std::optional<int> TakeSite(const char* value, CommandLine& cmd) { cmd.sites.emplace_back(value); return std::nullopt; }
+// clang-format on
+
+// The converter's options, in the order --help lists them.
+constexpr CliOption kCliOptions[] = {
+    {.name = "settings",
+     .argument = "FILE",
+     .help = "take the defaults of the options below from a settings file\n"
+             "of the desktop program (ORV.ini); options given here win",
+     .take = &TakeSettings},
+    RunOption(&ConversionOptions::DeclinationText),
+    RunOption(&ConversionOptions::UntiltingText),
+    RunOption(&ConversionOptions::SurfaceData),
+    RunOption(&ConversionOptions::LineationData),
+    RunOption(&ConversionOptions::SenseData),
+    RunOption(&ConversionOptions::ProjectionToSurface),
+    RunOption(&ConversionOptions::MaxMisfit, &TakeMaxMisfit),
+    RunOption(&ConversionOptions::OneDecimal),
+    {.name = "output",
+     .letter = 'o',
+     .argument = "FILE",
+     .help = "write FILE instead of standard output, in the format that\n"
+             "--to names, else the one its extension names (.csv, .fpl,\n"
+             ".rgf), else as a fault data file; the format's extension\n"
+             "is appended unless present; \"-\" is standard output.\n"
+             "Once per format: -o net.fdt -o net.csv",
+     .take = &TakeOutput},
+    {.name = "to",
+     .argument = "NAME",
+     .help = "the format of -o, or of standard output without -o:\n"
+             "fdt   fault data file (\".fdt\", CR LF line ends, lines\n"
+             "      beginning with \"#\" left out unless the settings\n"
+             "      keep them)\n"
+             "csv   CSV table for spreadsheets and APSG\n"
+             "fpl   TectonicsFP fault file (needs lineations)\n"
+             "rgf   SG2PS data file",
+     .take = &TakeTo},
+    RunOption(&ConversionOptions::RemoveComment),
+    {.name = "location",
+     .argument = "TEXT",
+     .help = "LOCATION of the rows of an rgf file (default: the input\n"
+             "file's name without its extension)",
+     .take = &TakeLocation},
+    {.name = "stereonet",
+     .argument = "FILE",
+     .help = "also draw the converted faults on a stereonet, written as\n"
+             "SVG or PNG by the name's extension (.svg, .png)",
+     .take = &TakeStereonet},
+    {.name = "analysis",
+     .argument = "FILE",
+     .help = "also analyse the converted faults: P, T and B axes, the\n"
+             "kinematic axes, the right dihedra and three stress\n"
+             "inversions (michael, angelier, iterative) per site, written\n"
+             "as JSON when FILE ends in .json, else as a text report;\n"
+             "\"-\" writes the report to standard output, and the\n"
+             "converted lines then go only to -o files",
+     .take = &TakeAnalysis},
+    {.name = "bootstrap",
+     .argument = "N",
+     .help = "resamples of michael's bootstrap for the 95 % confidence\n"
+             "(default 1000; 0 for none)",
+     .take = &TakeBootstrap},
+    {.name = "seed",
+     .argument = "N",
+     .help = "seed of the bootstrap's resampling (default %SEED%): the\n"
+             "same input and seed give the same analysis",
+     .take = &TakeSeed},
+    {.name = "exclude",
+     .argument = "LINES",
+     .help = "leave the faults on these lines of FILE out of the analysis,\n"
+             "e.g. 12,15-18 (listed as left out, \"excluded\")",
+     .take = &TakeExclude},
+    {.name = "plot",
+     .argument = "FILE",
+     .help = "also draw the analysis: for each site the stress axes, the\n"
+             "P and T axes with their density (kinematics), the right\n"
+             "dihedra, the Hoeppener plot, the misfit histogram and the\n"
+             "Mohr diagram, written as SVG, PNG or PDF (a page per\n"
+             "site) by the name's extension (.svg, .png, .pdf); the\n"
+             "analysis is that of --analysis, which it does not need",
+     .take = &TakePlot},
+    {.name = "plot-kind",
+     .argument = "KIND",
+     .help = "draw one plot per site: stress, kinematics, dihedra,\n"
+             "hoeppener, misfit or mohr",
+     .take = &TakePlotKind},
+    {.name = "plot-method",
+     .argument = "NAME",
+     .help = "the inversion the stress, misfit and Mohr plots show:\n"
+             "michael (default), angelier or iterative",
+     .take = &TakePlotMethod},
+    {.name = "from",
+     .argument = "FORMAT",
+     .help = "read FILE as text (a field book), csv (a spreadsheet with a\n"
+             "header row), table (columns apart by blanks, tabs, commas\n"
+             "or semicolons, with a header row, one written as a\n"
+             "comment, or none), strabospot (a StraboSpot project,\n"
+             ".json), fpl (TectonicsFP, .fpl .cor) or rgf (SG2PS); by\n"
+             "default chosen by FILE's extension and first lines, and\n"
+             "standard input is text",
+     .take = &TakeFrom},
+    {.name = "sense-codes",
+     .argument = "NAME",
+     .help = "what numeric senses in a spreadsheet mean: apsg (1 normal,\n"
+             "-1 reverse) or tectonicsfp (1 reverse, 2 normal, 3 dextral,\n"
+             "4 sinistral, 0 and 5 unknown); codes a table states in its\n"
+             "comment lines (\"# normal = N,n,2,-\") win",
+     .take = &TakeSenseCodes},
+    {.name = "sense",
+     .argument = "LETTER",
+     .help = "the sense of every fault of a table or spreadsheet without\n"
+             "a sense column: N, R, D or S",
+     .take = &TakeSense},
+    {.name = "show-input",
+     .help = "write the field-book lines read from FILE instead of\n"
+             "converting them",
+     .take = &TakeShowInput},
+    {.name = "sites",
+     .help = "list the sites on standard output, one line each: the\n"
+             "name, a tab and its converted faults, in the order of\n"
+             "their first lines; instead of the output lines there\n"
+             "(-o files are written as usual). A site is started by a\n"
+             "line \"# site NAME\", a spreadsheet's site column or an\n"
+             "SG2PS LOCATION; lines above any are in FILE's site (its\n"
+             "name without extension, or --location)",
+     .take = &TakeSites},
+    {.name = "site",
+     .argument = "NAME",
+     .help = "convert only the lines of site NAME (repeatable); the\n"
+             "lines of other sites are left out of every output, the\n"
+             "stereonet, the diagnostics and the exit status",
+     .take = &TakeSite},
+    {.name = "help", .letter = 'h', .help = "show this help and exit", .take = &TakeHelp},
+    {.name = "version",
+     .help = "show the version and exit",
+     .take = &TakeVersion,
+     .indented = true},
+};
+
+// The help text: each option's name and value, its help beside it from column 24.
+std::string Usage() {
+  constexpr std::size_t kHelpColumn = 23;
+  std::string text = kUsageHead;
+  for (const CliOption& o : kCliOptions) {
+    std::string item = "  ";
+    if (o.letter != 0) {
+      item += {'-', o.letter, ',', ' '};
+    } else if (o.indented) {
+      item += "    ";
+    }
+    item += "--";
+    item += o.name;
+    if (!o.argument.empty()) (item += ' ') += o.argument;
+    item.append(item.size() < kHelpColumn ? kHelpColumn - item.size() : 1, ' ');
+    for (const char c : o.help) {
+      item += c;
+      if (c == '\n') item.append(kHelpColumn, ' ');
+    }
+    text += item + '\n';
+  }
+  text += kUsageTail;
+  const std::string_view mark = "%SEED%";
+  text.replace(text.find(mark), mark.size(), std::to_string(orvane::analysis::kDefaultSeed));
+  return text;
+}
+
 // Parses argv; returns an exit status when the program should end at once.
 std::optional<int> Parse(int argc, char** argv, CommandLine& cmd) {
-  static const option kLongOptions[] = {
-      {"declination", required_argument, nullptr, kDeclination},
-      {"untilting", required_argument, nullptr, kUntilting},
-      {"no-surface", no_argument, nullptr, kNoSurface},
-      {"no-lineation", no_argument, nullptr, kNoLineation},
-      {"no-sense", no_argument, nullptr, kNoSense},
-      {"no-projection", no_argument, nullptr, kNoProjection},
-      {"max-misfit", required_argument, nullptr, kMaxMisfit},
-      {"decimal", no_argument, nullptr, kDecimal},
-      {"output", required_argument, nullptr, 'o'},
-      {"keep-comments", no_argument, nullptr, kKeepComments},
-      {"to", required_argument, nullptr, kTo},
-      {"location", required_argument, nullptr, kLocation},
-      {"stereonet", required_argument, nullptr, kStereonet},
-      {"settings", required_argument, nullptr, kSettings},
-      {"from", required_argument, nullptr, kFrom},
-      {"sense-codes", required_argument, nullptr, kSenseCodes},
-      {"sense", required_argument, nullptr, kSense},
-      {"show-input", no_argument, nullptr, kShowInput},
-      {"analysis", required_argument, nullptr, kAnalysis},
-      {"bootstrap", required_argument, nullptr, kBootstrap},
-      {"seed", required_argument, nullptr, kSeed},
-      {"exclude", required_argument, nullptr, kExclude},
-      {"sites", no_argument, nullptr, kSites},
-      {"site", required_argument, nullptr, kSite},
-      {"plot", required_argument, nullptr, kPlot},
-      {"plot-kind", required_argument, nullptr, kPlotKind},
-      {"plot-method", required_argument, nullptr, kPlotMethod},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion},
-      {nullptr, 0, nullptr, 0},
-  };
+  constexpr std::size_t kCount = std::size(kCliOptions);
+  // getopt's table: an option with a letter returns it, the others 256 + their row.
+  static const auto kLongOptions = [] {
+    std::array<option, kCount + 1> options{};
+    for (std::size_t i = 0; i < kCount; ++i) {
+      const CliOption& o = kCliOptions[i];
+      options[i] = {o.name.data(), o.argument.empty() ? no_argument : required_argument, nullptr,
+                    o.letter != 0 ? o.letter : static_cast<int>(256 + i)};
+    }
+    return options;
+  }();
+  static const std::string kLetters = [] {
+    std::string letters = ":";
+    for (const CliOption& o : kCliOptions) {
+      if (o.letter == 0) continue;
+      letters += o.letter;
+      if (!o.argument.empty()) letters += ':';
+    }
+    return letters;
+  }();
   opterr = 0;
   optind = 1;
   for (;;) {
-    const int c = getopt_long(argc, argv, ":ho:", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, kLetters.c_str(), kLongOptions.data(), nullptr);
     if (c == -1) break;
-    switch (c) {
-      // One option per line reads as a table.
-      // clang-format off
-      case kDeclination: cmd.declination = optarg; break;
-      case kUntilting: cmd.untilting = optarg; break;
-      case kNoSurface: cmd.noSurface = true; break;
-      case kNoLineation: cmd.noLineation = true; break;
-      case kNoSense: cmd.noSense = true; break;
-      case kNoProjection: cmd.noProjection = true; break;
-      case kDecimal: cmd.decimal = true; break;
-      case 'o': cmd.outputs.emplace_back(optarg); break;
-      case kTo: if (!(cmd.to = orvane::FindFileFormat(optarg))) return UnknownFormat(optarg); break;
-      case kLocation: cmd.location = optarg; break;
-      case kKeepComments: cmd.keepComments = true; break;
-      case kStereonet: cmd.stereonet = optarg; break;
-      case kSettings: cmd.settings = optarg; break;
-      case kShowInput: cmd.showInput = true; break;
-      case kAnalysis: cmd.analysis = optarg; break;
-      case kBootstrap:
-        if (!(cmd.bootstrap = WholeNumber<int>(optarg, kMaxBootstrap))) {
-          return UsageError(std::string("bad value '") + optarg +
-                            "' for --bootstrap: give a whole number of resamples from 0 to " +
-                            std::to_string(kMaxBootstrap));
-        }
-        break;
-      case kSeed:
-        if (!(cmd.seed = WholeNumber<std::uint64_t>(optarg, UINT64_MAX))) {
-          return UsageError(std::string("bad value '") + optarg +
-                            "' for --seed: give a whole number from 0 to " +
-                            std::to_string(UINT64_MAX));
-        }
-        break;
-      case kExclude:
-        if (const auto ranges = ParseLineRanges(optarg)) {
-          cmd.exclude.insert(cmd.exclude.end(), ranges->begin(), ranges->end());
-        } else {
-          return UsageError(std::string("bad value '") + optarg +
-                            "' for --exclude: give line numbers and ranges such as 12,15-18");
-        }
-        break;
-      case kSites: cmd.listSites = true; break;
-      case kSite: cmd.sites.emplace_back(optarg); break;
-      case kPlot: cmd.plot = optarg; break;
-      case kPlotKind: {
-        auto kind = PlotKindArgument(optarg);
-        if (const auto* message = std::get_if<std::string>(&kind)) return UsageError(*message);
-        cmd.plotKind = std::get<orvane::PlotKind>(kind);
-        break;
+    if (c == ':') return UsageError(std::string("option '") + argv[optind - 1] + "' needs a value");
+    const CliOption* o = nullptr;
+    for (std::size_t i = 0; i < kCount && o == nullptr; ++i) {
+      if (kLongOptions[i].val == c) o = &kCliOptions[i];
+    }
+    if (o == nullptr) return UsageError(std::string("unknown option '") + argv[optind - 1] + "'");
+    if (o->take) {
+      if (const auto exitNow = o->take(optarg, cmd)) return exitNow;
+    }
+    if (const orvane::OptionRow* row = o->option) {
+      if (const auto* flag = std::get_if<bool ConversionOptions::*>(&row->Field)) {
+        cmd.given.** flag = row->FlagSets;
+      } else if (const auto* text = std::get_if<std::string ConversionOptions::*>(&row->Field)) {
+        cmd.given.** text = optarg;
       }
-      case kPlotMethod:
-        if (!(cmd.plotMethod = StressMethodArgument(optarg))) {
-          return UsageError(std::string("unknown method '") + optarg +
-                            "' for --plot-method: choose michael, angelier or iterative");
-        }
-        break;
-      case kFrom:
-        if (!orvane::FindInputFormat(optarg)) {
-          return UsageError(std::string("unknown format '") + optarg + "' for --from: choose " +
-                            orvane::InputFormatNames());
-        }
-        cmd.from = optarg;
-        break;
-      case kMaxMisfit:
-        cmd.maxMisfit = orvane::StrToFloat(optarg);
-        if (!cmd.maxMisfit || !(*cmd.maxMisfit >= 0)) {
-          return UsageError(std::string("bad value '") + optarg +
-                            "' for --max-misfit: give a number of degrees, 0 or more");
-        }
-        break;
-      case kSenseCodes:
-        if (std::strcmp(optarg, "apsg") == 0) {
-          cmd.senseCodes = orvane::SenseCodes::Apsg;
-        } else if (std::strcmp(optarg, "tectonicsfp") == 0) {
-          cmd.senseCodes = orvane::SenseCodes::TectonicsFp;
-        } else {
-          return UsageError(std::string("unknown sense codes '") + optarg +
-                            "' for --sense-codes: choose apsg or tectonicsfp");
-        }
-        break;
-      case 'h': std::fputs(Usage().c_str(), stdout); return 0;
-      case kSense:
-        if (std::strlen(optarg) != 1 || std::strchr("NRDS", optarg[0]) == nullptr) {
-          return UsageError(std::string("bad sense '") + optarg +
-                            "' for --sense: choose N, R, D or S");
-        }
-        cmd.namedSense = optarg[0];
-        break;
-      case kVersion: std::printf("orvane-convert (Orvane) %s\n", orvane::kVersion); return 0;
-      case ':': return UsageError(std::string("option '") + argv[optind - 1] + "' needs a value");
-      default: return UsageError(std::string("unknown option '") + argv[optind - 1] + "'");
-        // clang-format on
+      cmd.givenRows.push_back(row);
     }
   }
   if (argc - optind > 1) return UsageError("only one input file can be given");
@@ -437,16 +522,7 @@ std::optional<int> Options(const CommandLine& cmd, ConversionOptions& options) {
       return kExitFailed;
     }
   }
-  if (cmd.declination) options.DeclinationText = *cmd.declination;
-  if (cmd.untilting) options.UntiltingText = *cmd.untilting;
-  if (cmd.noSurface) options.SurfaceData = false;
-  if (cmd.noLineation) options.LineationData = false;
-  if (cmd.noSense) options.SenseData = false;
-  if (cmd.noProjection) options.ProjectionToSurface = false;
-  // Not one of the settings file's: the desktop program keeps no such limit.
-  if (cmd.maxMisfit) options.MaxMisfit = *cmd.maxMisfit;
-  if (cmd.decimal) options.OneDecimal = true;
-  if (cmd.keepComments) options.RemoveComment = false;
+  for (const orvane::OptionRow* row : cmd.givenRows) orvane::CopyOption(*row, cmd.given, options);
   return std::nullopt;
 }
 

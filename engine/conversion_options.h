@@ -1,7 +1,19 @@
-// The switches and texts that one conversion run reads.
+// The switches and texts that one conversion run reads, and the one table of them.
+//
+// kOptionRows has a row per member of ConversionOptions: the converter's option
+// that sets it, its --help text, how the window's status bar names a change of it,
+// and whether a run reads it at all. The stored settings (kStoredSettings,
+// settings_file.h) name the member each feeds, and so its row; the window's and
+// the page's controls go through the stored settings' rows. A new option is a
+// member here and a row below; the staleness checks compare whole options with ==,
+// so they see it without being told.
 #pragma once
 
+#include <array>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 
 namespace orvane {
 
@@ -17,6 +29,88 @@ struct ConversionOptions {
   // Degrees: a lineation further than this off its plane as measured is reported
   // (a field error, not an unreadable line); 0 reports none.
   double MaxMisfit = 20;
+
+  bool operator==(const ConversionOptions&) const = default;
 };
+
+// A member of ConversionOptions, of any of its types.
+using OptionField = std::variant<bool ConversionOptions::*, std::string ConversionOptions::*,
+                                 double ConversionOptions::*>;
+
+struct OptionRow {
+  OptionField Field = {};
+  // The converter's long option without its dashes ("declination" for
+  // --declination), and the name of its value in --help ("TEXT"), empty for a switch.
+  std::string_view Flag = {};
+  std::string_view Argument = {};
+  // A switch's flag sets the member to this value.
+  bool FlagSets = false;
+  // The converter's --help text, its lines apart by "\n".
+  std::string_view Help = {};
+  // What the window's status bar says changed when this differs from the last
+  // run's: "the declination"; empty for "the options".
+  std::string_view Change = {};
+  // False for an option only the file writers read: a change of it leaves a run's
+  // output as it is.
+  bool ReadByRun = true;
+};
+
+inline constexpr std::array kOptionRows = {
+    OptionRow{.Field = &ConversionOptions::DeclinationText,
+              .Flag = "declination",
+              .Argument = "TEXT",
+              .Help = "magnetic declination in degrees, positive to the west (default 0)",
+              .Change = "the declination"},
+    OptionRow{.Field = &ConversionOptions::UntiltingText,
+              .Flag = "untilting",
+              .Argument = "TEXT",
+              .Help = "untilting percentage of the bedding dip (default 0)",
+              .Change = "the untilting"},
+    OptionRow{.Field = &ConversionOptions::SurfaceData,
+              .Flag = "no-surface",
+              .Help = "lines carry no plane field"},
+    OptionRow{.Field = &ConversionOptions::LineationData,
+              .Flag = "no-lineation",
+              .Help = "lines carry no lineation field"},
+    OptionRow{.Field = &ConversionOptions::SenseData,
+              .Flag = "no-sense",
+              .Help = "lines carry no sense letter"},
+    OptionRow{.Field = &ConversionOptions::ProjectionToSurface,
+              .Flag = "no-projection",
+              .Help = "do not project the lineation onto its plane"},
+    OptionRow{.Field = &ConversionOptions::MaxMisfit,
+              .Flag = "max-misfit",
+              .Argument = "DEGREES",
+              .Help = "warn of a lineation more than DEGREES off its plane\n"
+                      "(default 20; 0 warns of none)"},
+    OptionRow{.Field = &ConversionOptions::OneDecimal,
+              .Flag = "decimal",
+              .FlagSets = true,
+              .Help = "write one decimal instead of integers"},
+    OptionRow{.Field = &ConversionOptions::RemoveComment,
+              .Flag = "keep-comments",
+              .Help = "keep lines beginning with \"#\" in fdt and fpl files",
+              .ReadByRun = false},
+};
+
+// The row of `field`. Throws std::out_of_range for a member no row names (at
+// compile time when evaluated there).
+constexpr const OptionRow& OptionOf(OptionField field) {
+  for (const OptionRow& row : kOptionRows) {
+    if (row.Field == field) return row;
+  }
+  throw std::out_of_range("no option row for this member");
+}
+
+// Whether `a` and `b` agree in the member of `row`.
+inline bool SameOption(const OptionRow& row, const ConversionOptions& a,
+                       const ConversionOptions& b) {
+  return std::visit([&](auto member) { return a.*member == b.*member; }, row.Field);
+}
+
+// Copies the member of `row` from `from` into `to`.
+inline void CopyOption(const OptionRow& row, const ConversionOptions& from, ConversionOptions& to) {
+  std::visit([&](auto member) { to.*member = from.*member; }, row.Field);
+}
 
 }  // namespace orvane

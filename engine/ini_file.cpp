@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "numbers.h"
+#include "text.h"
 
 namespace orvane {
 
@@ -13,18 +14,6 @@ constexpr std::size_t npos = std::string_view::npos;
 
 bool IsIniBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-char FoldCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
 }
 
 // Narrows [begin, end) of `text` to exclude blanks at either end.
@@ -126,8 +115,8 @@ std::size_t IniFile::FindKey(std::string_view section, std::string_view key) con
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     if (line.kind == Kind::Section) {
-      inSection = SameName(Name(line), section);
-    } else if (inSection && line.kind == Kind::Key && SameName(Name(line), key)) {
+      inSection = SameIgnoringCase(Name(line), section);
+    } else if (inSection && line.kind == Kind::Key && SameIgnoringCase(Name(line), key)) {
       return i;
     }
   }
@@ -137,7 +126,7 @@ std::size_t IniFile::FindKey(std::string_view section, std::string_view key) con
 std::size_t IniFile::KeyInsertPosition(std::string_view section) const {
   std::size_t i = 0;
   while (i < lines_.size() &&
-         !(lines_[i].kind == Kind::Section && SameName(Name(lines_[i]), section))) {
+         !(lines_[i].kind == Kind::Section && SameIgnoringCase(Name(lines_[i]), section))) {
     ++i;
   }
   if (i == lines_.size()) return npos;

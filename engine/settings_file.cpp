@@ -26,6 +26,19 @@ constexpr bool IsConsistent(const SettingRow& row) {
 }
 
 static_assert(std::all_of(kStoredSettings.begin(), kStoredSettings.end(), IsConsistent));
+
+// Each setting has a page control of its own.
+constexpr bool PageControlsAreNamedOnce() {
+  for (const SettingRow& row : kStoredSettings) {
+    if (row.PageControl.empty()) return false;
+    if (std::count_if(kStoredSettings.begin(), kStoredSettings.end(), [&](const SettingRow& other) {
+          return other.PageControl == row.PageControl;
+        }) != 1)
+      return false;
+  }
+  return true;
+}
+static_assert(PageControlsAreNamedOnce());
 static_assert(std::is_same_v<std::variant_alternative_t<0, SettingValue>, std::string> &&
               std::is_same_v<std::variant_alternative_t<1, SettingValue>, std::int32_t> &&
               std::is_same_v<std::variant_alternative_t<2, SettingValue>, bool> &&

@@ -1,4 +1,4 @@
-// The eight settings kept in "ORV.ini" between runs, and what they mean for a
+// The settings kept in "ORV.ini" between runs, and what they mean for a
 // conversion run.
 //
 // kStoredSettings is the one list of them: each row gives the section and key, the
@@ -10,7 +10,7 @@
 // control as it reads it goes through the same rows (ReadSetting, WriteSetting).
 // A new setting is a member of StoredSettings and a row here (and, in the desktop
 // program, a row that names its control); the build checks that the row's default
-// and rule fit the member's type.
+// and rule fit the member's type. Nothing counts the rows but the table itself.
 #pragma once
 
 #include <array>
@@ -67,30 +67,31 @@ struct SettingRow {
   std::string_view Key;
   SettingMember Stored;  // where StoredSettings keeps it
   SettingDefault Default;
-  OptionMember Option;  // what it feeds
+  OptionMember Option;  // what it feeds: its row of kOptionRows
   OptionRule Rule;
+  std::string_view PageControl;  // the id of the page's control that shows it
 
   constexpr SettingType Type() const { return static_cast<SettingType>(Stored.index()); }
 };
 
-inline constexpr std::array<SettingRow, 8> kStoredSettings = {{
+inline constexpr auto kStoredSettings = std::to_array<SettingRow>({
     {"correction", "west", &StoredSettings::West, "0", &ConversionOptions::DeclinationText,
-     OptionRule::Copy},
+     OptionRule::Copy, "declination"},
     {"bedding dip correction", "ratio", &StoredSettings::Ratio, 0,
-     &ConversionOptions::UntiltingText, OptionRule::SliderText},
+     &ConversionOptions::UntiltingText, OptionRule::SliderText, "untilting"},
     {"OutputForm", "int", &StoredSettings::IntFormat, true, &ConversionOptions::OneDecimal,
-     OptionRule::Negated},
+     OptionRule::Negated, "format-integer"},
     {"OutputForm", "double", &StoredSettings::DoubleFormat, false, &ConversionOptions::OneDecimal,
-     OptionRule::SetWhenTrue},
+     OptionRule::SetWhenTrue, "format-decimal"},
     {"Options", "projection to the surface", &StoredSettings::ProjectionToSurface, true,
-     &ConversionOptions::ProjectionToSurface, OptionRule::Copy},
+     &ConversionOptions::ProjectionToSurface, OptionRule::Copy, "projection"},
     {"Options", "liniation data", &StoredSettings::LineationData, true,
-     &ConversionOptions::LineationData, OptionRule::Copy},
+     &ConversionOptions::LineationData, OptionRule::Copy, "lineation-data"},
     {"Options", "sense data", &StoredSettings::SenseData, true, &ConversionOptions::SenseData,
-     OptionRule::Copy},
+     OptionRule::Copy, "sense-data"},
     {"Options", "remove comment", &StoredSettings::RemoveComment, true,
-     &ConversionOptions::RemoveComment, OptionRule::Copy},
-}};
+     &ConversionOptions::RemoveComment, OptionRule::Copy, "remove-comment"},
+});
 
 // The row of the setting kept in `member`. Throws std::out_of_range for a member
 // that no row names (at compile time when evaluated there).
@@ -116,10 +117,10 @@ void WriteSettingText(IniFile& ini, const SettingRow& setting, std::string_view 
 void WriteSettingInteger(IniFile& ini, const SettingRow& setting, std::int32_t value);
 void WriteSettingBool(IniFile& ini, const SettingRow& setting, bool value);
 
-// All eight, in table order; missing or unreadable entries give their defaults.
+// Every stored setting, in table order; missing or unreadable entries give their defaults.
 StoredSettings ReadStoredSettings(const IniFile& ini);
 
-// All eight, in table order, changed or not.
+// Every stored setting, in table order, changed or not.
 void WriteStoredSettings(IniFile& ini, const StoredSettings& settings);
 
 // The options a run gets when the desktop program has loaded these settings into

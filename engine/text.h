@@ -5,9 +5,51 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orvane {
+
+// Letter case of the ASCII letters; every other byte stays as it is. The names and
+// words the engine compares without case (columns, keys, sense words, extensions)
+// are ASCII.
+constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether `a` and `b` are the same but for the case of ASCII letters.
+constexpr bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// A word in lower case without blanks, tabs, "_" and "-", as column names and
+// sense words are compared: "Right-Lateral" -> "rightlateral".
+inline std::string FoldedWord(std::string_view word) {
+  std::string out;
+  for (const char c : word) {
+    if (c == ' ' || c == '_' || c == '-' || c == '\t') continue;
+    out.push_back(AsciiLower(c));
+  }
+  return out;
+}
+
+// The extension of a file name in lower case, with its dot: "a/Site.CSV" -> ".csv";
+// "" when the name after its last "/" has no dot.
+inline std::string LowerExtension(std::string_view fileName) {
+  const std::size_t slash = fileName.find_last_of('/');
+  const std::size_t dot = fileName.find_last_of('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  std::string extension(fileName.substr(dot));
+  for (char& c : extension) c = AsciiLower(c);
+  return extension;
+}
 
 // True for the bytes that Trim removes: the blank and every control character (0..32).
 constexpr bool IsBlankOrControl(char c) {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "angles.h"
+#include "text.h"
 
 namespace orvane {
 
@@ -1072,14 +1073,10 @@ void WriteAnalysisPlotsSvg(const ByteSink& sink, std::span<const SitePlots> site
 }
 
 PlotFileFormat PlotFileFormatOf(std::string_view fileName) {
-  const std::string_view name = fileName.substr(fileName.find_last_of('/') + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return PlotFileFormat::Unknown;
-  std::string suffix(name.substr(dot + 1));
-  for (char& c : suffix) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  if (suffix == "svg") return PlotFileFormat::Svg;
-  if (suffix == "png") return PlotFileFormat::Png;
-  if (suffix == "pdf") return PlotFileFormat::Pdf;
+  const std::string suffix = LowerExtension(fileName);
+  if (suffix == ".svg") return PlotFileFormat::Svg;
+  if (suffix == ".png") return PlotFileFormat::Png;
+  if (suffix == ".pdf") return PlotFileFormat::Pdf;
   return PlotFileFormat::Unknown;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "angles.h"
+#include "text.h"
 #include "utf8.h"
 
 namespace orvane {
@@ -422,13 +423,9 @@ NetColour SenseOutlineColour(char sense) {
 }
 
 NetFileFormat NetFileFormatOf(std::string_view fileName) {
-  const std::string_view name = fileName.substr(fileName.find_last_of('/') + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return NetFileFormat::Unknown;
-  std::string suffix(name.substr(dot + 1));
-  for (char& c : suffix) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  if (suffix == "svg") return NetFileFormat::Svg;
-  if (suffix == "png") return NetFileFormat::Png;
+  const std::string suffix = LowerExtension(fileName);
+  if (suffix == ".svg") return NetFileFormat::Svg;
+  if (suffix == ".png") return NetFileFormat::Png;
   return NetFileFormat::Unknown;
 }
 

@@ -226,37 +226,6 @@ int CodeOf(orvane::TextEncoding encoding) {
   return 0;
 }
 
-// The name the page calls each stored setting by, to find its control.
-struct SettingName {
-  orvane::SettingMember member;
-  std::string_view name;
-};
-constexpr SettingName kSettingNames[] = {
-    {&orvane::StoredSettings::West, "declination"},
-    {&orvane::StoredSettings::Ratio, "untilting"},
-    {&orvane::StoredSettings::IntFormat, "format-integer"},
-    {&orvane::StoredSettings::DoubleFormat, "format-decimal"},
-    {&orvane::StoredSettings::ProjectionToSurface, "projection"},
-    {&orvane::StoredSettings::LineationData, "lineation-data"},
-    {&orvane::StoredSettings::SenseData, "sense-data"},
-    {&orvane::StoredSettings::RemoveComment, "remove-comment"},
-};
-
-constexpr std::string_view NameOf(const orvane::SettingRow& row) {
-  for (const SettingName& n : kSettingNames) {
-    if (n.member == row.Stored) return n.name;
-  }
-  return {};
-}
-
-constexpr bool EverySettingIsNamed() {
-  for (const orvane::SettingRow& row : orvane::kStoredSettings) {
-    if (NameOf(row).empty()) return false;
-  }
-  return std::size(kSettingNames) == orvane::kStoredSettings.size();
-}
-static_assert(EverySettingIsNamed());
-
 const orvane::SettingRow* SettingRowAt(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= orvane::kStoredSettings.size()) {
     return nullptr;
@@ -573,7 +542,7 @@ ORVANE_EXPORT int orvane_setting_describe(int index) {
   if (row == nullptr) return 0;
   gResult.clear();
   for (const std::string_view field :
-       {NameOf(*row), row->Section, row->Key, TypeName(row->Type())}) {
+       {row->PageControl, row->Section, row->Key, TypeName(row->Type())}) {
     gResult.append(field);
     gResult += '\n';
   }

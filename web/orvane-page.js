@@ -621,7 +621,7 @@
 
   // --- Stored settings ----------------------------------------------------------------
 
-  // The engine's table of the eight stored settings names each; here is the control
+  // The engine's table of the stored settings names each; here is the control
   // that shows it, which must be of the setting's kind.
   const settingControls = {
     declination,

@@ -17,16 +17,6 @@ namespace {
 
 constexpr double kDegree = kPi / 180;
 
-// Lower case without blanks, "_" and "-": "Right-Lateral" -> "rightlateral".
-std::string Folded(std::string_view word) {
-  std::string out;
-  for (const char c : word) {
-    if (c == ' ' || c == '_' || c == '-' || c == '\t') continue;
-    out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  }
-  return out;
-}
-
 void AppendCleaned(std::string& out, std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -50,7 +40,7 @@ std::optional<double> CompassAzimuth(std::string_view letters) {
   static constexpr std::array<std::string_view, 16> kPoints = {
       "n", "nne", "ne", "ene", "e", "ese", "se", "sse",
       "s", "ssw", "sw", "wsw", "w", "wnw", "nw", "nnw"};
-  const std::string folded = Folded(letters);
+  const std::string folded = FoldedWord(letters);
   for (std::size_t i = 0; i < kPoints.size(); ++i) {
     if (folded == kPoints[i]) return 22.5 * static_cast<double>(i);
   }
@@ -62,11 +52,17 @@ double AzimuthDistance(double a, double b) {
   return d > 180 ? 360 - d : d;
 }
 
+std::optional<double> EndOnLetterSide(double first, double second, double letter) {
+  const double distance = AzimuthDistance(letter, first);
+  if (distance < 90) return first;
+  if (distance > 90) return second;
+  return std::nullopt;
+}
+
 std::optional<double> QuadrantBearing(std::string_view text) {
   if (text.size() < 3) return std::nullopt;
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  const char from = upper(text.front());
-  const char toward = upper(text.back());
+  const char from = AsciiUpper(text.front());
+  const char toward = AsciiUpper(text.back());
   if ((from != 'N' && from != 'S') || (toward != 'E' && toward != 'W')) return std::nullopt;
   const std::string_view digits = text.substr(1, text.size() - 2);
   if (digits.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
@@ -102,7 +98,7 @@ std::optional<std::pair<double, double>> LineationOfAzimuth(double dipDirection,
 }
 
 char SenseOfWord(std::string_view word) {
-  const std::string w = Folded(word);
+  const std::string w = FoldedWord(word);
   if (w == "n" || w == "normal" || w == "lowanglenormal") return 'N';
   if (w == "r" || w == "reverse" || w == "thrust" || w == "inverse") return 'R';
   if (w == "d" || w == "dextral" || w == "rightlateral") return 'D';
@@ -115,7 +111,7 @@ char SenseOfWord(std::string_view word) {
 }
 
 char ObliqueSense(std::string_view word, double rake) {
-  const std::string w = Folded(word);
+  const std::string w = FoldedWord(word);
   const bool dextral = w.starts_with("dextral");
   if (SenseOfWord(word) != 'o') return 0;
   if (rake < 45) return dextral ? 'D' : 'S';

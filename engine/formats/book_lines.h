@@ -27,6 +27,13 @@ std::optional<double> CompassAzimuth(std::string_view letters);
 // The smallest angle between two azimuths, 0 to 180.
 double AzimuthDistance(double a, double b);
 
+// Of two opposite azimuths (a line's two ends, a plane's two sides), the one a
+// compass letter's azimuth lies within 90 degrees of: `first` when it lies nearer
+// than 90 degrees to it, `second` when further; nothing at 90 degrees, where the
+// letter names neither. The side a dip letter names ("61S") of strike + 90 and
+// strike - 90, the strike end a rake letter names ("80E").
+std::optional<double> EndOnLetterSide(double first, double second, double letter);
+
 // The azimuth of a quadrant bearing, case ignored: "N45E" 45, "S45E" 135, "S45W" 225,
 // "N45W" 315, "N0E" 0. Nothing for any other text, and for an angle above 90.
 std::optional<double> QuadrantBearing(std::string_view text);

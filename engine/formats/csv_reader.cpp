@@ -150,12 +150,7 @@ class RecordReader {
 
 // A column name without case, blanks, "_" and "-": "Dip Direction" -> "dipdirection".
 std::string ColumnKey(std::string_view name) {
-  std::string key;
-  for (const char c : Trim(name)) {
-    if (c == ' ' || c == '_' || c == '-' || c == '\t') continue;
-    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  }
-  return key;
+  return FoldedWord(Trim(name));
 }
 
 constexpr int kNone = -1;
@@ -575,12 +570,10 @@ class TableReader {
     // The side it dips to: whichever of strike +- 90 lies within 90 degrees of it.
     const auto side = CompassAzimuth(quadrant);
     if (!side) return std::nullopt;
-    const double plus = WrapDegrees(*strike + 90);
-    const double minus = WrapDegrees(*strike - 90);
-    const double toPlus = AzimuthDistance(*side, plus);
-    if (toPlus < 90) return Attitude{plus, *dip};
-    if (toPlus > 90) return Attitude{minus, *dip};
-    return std::nullopt;  // along the strike: no side
+    const auto dipDirection =
+        EndOnLetterSide(WrapDegrees(*strike + 90), WrapDegrees(*strike - 90), *side);
+    if (!dipDirection) return std::nullopt;  // along the strike: no side
+    return Attitude{*dipDirection, *dip};
   }
 
   // The strike end a rake is measured from: the one the end letter points to (the
@@ -593,10 +586,8 @@ class TableReader {
     if (letters.empty()) return rightHand;
     const auto side = CompassAzimuth(letters);
     if (!side) return std::nullopt;
-    const double distance = AzimuthDistance(*side, rightHand);
-    if (distance < 90) return rightHand;
-    if (distance > 90) return WrapDegrees(plane.dipDirection + 90);
-    return std::nullopt;  // down the dip: names no end
+    // Nothing down the dip: that names no end.
+    return EndOnLetterSide(rightHand, WrapDegrees(plane.dipDirection + 90), *side);
   }
 
   std::string ColumnName(int column) const {

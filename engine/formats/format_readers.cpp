@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text.h"
+
 namespace orvane {
 
 void LinePieceReader::Read(std::string_view piece, bool last, TranslatedBook& book) {
@@ -29,25 +31,40 @@ void LinePieceReader::Read(std::string_view piece, bool last, TranslatedBook& bo
 
 namespace {
 
-constexpr std::array<InputFormat, 6> kInputFormats = {{
-    {"text", "*.txt", "Field book", nullptr},
-    {"csv", "*.csv", "Spreadsheet with a header row", &ReadCsvTable, &CsvPieceReader},
-    {"table", "*.txt *.tsv *.prn *.dat", "Table of columns", &ReadTable, &TablePieceReader},
-    {"strabospot", "*.json", "StraboSpot project", &ReadStraboSpotProject, &StraboSpotPieceReader},
-    {"fpl", "*.fpl *.cor", "TectonicsFP fault file", &ReadTectonicsFpFile, &TectonicsFpPieceReader},
-    {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile, &Sg2psPieceReader},
-}};
+bool SpreadsheetStart(std::string_view firstBytes) {
+  return CsvHeaderLine(firstBytes) > 0 || IsUtf16Text(firstBytes);
+}
 
-// The extension of a file name in lower case, with its dot: "Site.CSV" -> ".csv".
-std::string LowerExtension(std::string_view fileName) {
-  const std::size_t slash = fileName.find_last_of('/');
-  const std::size_t dot = fileName.find_last_of('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  std::string extension(fileName.substr(dot));
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+void ApplyRgfSettings(std::string_view setText, ReaderOptions& options) {
+  options.rightHandRuleStrikes = RgfSettingsSayRightHandRule(setText);
+}
+
+constexpr Sidecar kRgfSettings = {&RgfSettingsFileName, kRgfSettingsReadBytes, &ApplyRgfSettings};
+
+// In the order in which InputFormatOfFile tries them; "text" is the rest.
+constexpr auto kInputFormats = std::to_array<InputFormat>({
+    {"text", "*.txt", "Field book", nullptr},
+    {"csv", "*.csv", "Spreadsheet with a header row", &ReadCsvTable, &CsvPieceReader,
+     ".csv .tsv .txt", &SpreadsheetStart},
+    {"table", "*.txt *.tsv *.prn *.dat", "Table of columns", &ReadTable, &TablePieceReader,
+     ".csv .tsv .txt .prn .dat", &IsTableText},
+    {"strabospot", "*.json", "StraboSpot project", &ReadStraboSpotProject, &StraboSpotPieceReader,
+     ".json"},
+    {"fpl", "*.fpl *.cor", "TectonicsFP fault file", &ReadTectonicsFpFile, &TectonicsFpPieceReader,
+     ".fpl .cor"},
+    {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile, &Sg2psPieceReader, ".rgf", nullptr,
+     &kRgfSettings},
+});
+
+// Whether `extension` is one of the blank-separated `list`.
+bool ListHolds(std::string_view list, std::string_view extension) {
+  while (!list.empty()) {
+    const std::size_t blank = list.find(' ');
+    if (list.substr(0, blank) == extension) return true;
+    if (blank == std::string_view::npos) break;
+    list.remove_prefix(blank + 1);
   }
-  return extension;
+  return false;
 }
 
 }  // namespace
@@ -74,22 +91,13 @@ std::string InputFormatNames() {
 
 const InputFormat& InputFormatOfFile(std::string_view fileName, std::string_view firstBytes) {
   const std::string extension = LowerExtension(fileName);
-  const auto named = [](std::string_view name) -> const InputFormat& {
-    return *FindInputFormat(name);
-  };
-  if (extension == ".json") return named("strabospot");
-  if (extension == ".fpl" || extension == ".cor") return named("fpl");
-  if (extension == ".rgf") return named("rgf");
-  if ((extension == ".csv" || extension == ".tsv" || extension == ".txt") &&
-      (CsvHeaderLine(firstBytes) > 0 || IsUtf16Text(firstBytes))) {
-    return named("csv");
+  for (const InputFormat& format : kInputFormats) {
+    if (ListHolds(format.knownBy, extension) &&
+        (format.firstBytesFit == nullptr || format.firstBytesFit(firstBytes))) {
+      return format;
+    }
   }
-  if ((extension == ".csv" || extension == ".tsv" || extension == ".txt" || extension == ".prn" ||
-       extension == ".dat") &&
-      IsTableText(firstBytes)) {
-    return named("table");
-  }
-  return named("text");
+  return kInputFormats.front();
 }
 
 }  // namespace orvane

@@ -242,6 +242,14 @@ bool IsUtf16Text(std::string_view firstBytes);
 
 using FormatReader = TranslatedBook (*)(std::string_view text, const ReaderOptions& options);
 
+// A file read beside a format's own that says how to read it, as SG2PS's ".set"
+// says how its strikes are written. A missing one changes nothing.
+struct Sidecar {
+  std::string (*fileName)(std::string_view path);  // "data/site.rgf" -> "data/site.set"
+  std::size_t readBytes;                           // how much of it is read at most
+  void (*apply)(std::string_view text, ReaderOptions& options);  // what it says
+};
+
 // A format that is read. "text" is the engine's own field book, read without a reader.
 struct InputFormat {
   std::string_view name;              // as --from takes it: "csv"
@@ -249,6 +257,11 @@ struct InputFormat {
   std::string_view title;             // "TectonicsFP fault file"
   FormatReader read = nullptr;        // nullptr for "text"
   PieceReaderMaker pieces = nullptr;  // for the formats read in pieces
+  // How InputFormatOfFile knows a file of it: by the name's extension, one of these
+  // in lower case (".fpl .cor"), and, where given, by its first bytes too.
+  std::string_view knownBy = {};
+  bool (*firstBytesFit)(std::string_view firstBytes) = nullptr;
+  const Sidecar* sidecar = nullptr;  // a file read beside it, if any
 };
 
 // Every format read, "text" first.
@@ -260,7 +273,8 @@ const InputFormat* FindInputFormat(std::string_view name);
 // The names for messages: "text, csv, table, strabospot, fpl, rgf".
 std::string InputFormatNames();
 
-// The format a file is read in, from its name and its first bytes: ".json"
+// The format a file is read in, from its name and its first bytes, as the rows'
+// knownBy and firstBytesFit say, tried in table order: ".json"
 // strabospot, ".fpl" and ".cor" fpl, ".rgf" rgf (extensions with any letter case);
 // ".csv", ".tsv" and ".txt" csv when a header row is found (CsvHeaderLine) or the
 // file is UTF-16 text (which the CSV reader refuses with a message); ".csv", ".tsv",

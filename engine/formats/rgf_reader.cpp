@@ -19,9 +19,7 @@ namespace {
 
 std::string Upper(std::string_view text) {
   std::string out(Trim(text));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = AsciiUpper(c);
   return out;
 }
 
@@ -143,7 +141,7 @@ class RgfReader final : public LinePieceReader {
       // right-hand-rule end unless the letter lies more than 90 degrees from it.
       const double rightHand = WrapDegrees(*dd - 90);
       const double from =
-          AzimuthDistance(*letter, rightHand) > 90 ? WrapDegrees(*dd + 90) : rightHand;
+          EndOnLetterSide(rightHand, WrapDegrees(*dd + 90), *letter).value_or(rightHand);
       out.LineationFromRake(*dd, *planeDip, *l1, from);
     } else if (l1 && l2) {
       out.Lineation(*l1, *l2);

@@ -3,22 +3,15 @@
 #include <array>
 #include <initializer_list>
 
+#include "text.h"
+
 namespace orvane {
 
 namespace {
 
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 bool OneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   for (const std::string_view w : words) {
-    if (SameWord(word, w)) return true;
+    if (SameIgnoringCase(word, w)) return true;
   }
   return false;
 }

@@ -21,13 +21,18 @@
 #include <QThread>
 #include <QToolTip>
 #include <QtTest>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 #include "command_line.h"
 #include "controls.h"
+#include "conversion_options.h"
 #include "line_notes.h"
 #include "long_task.h"
 #include "notation_help.h"
 #include "program_fixture.h"
+#include "run_status.h"
 #include "stereonet_view.h"
 
 using namespace orvane::app;
@@ -185,6 +190,36 @@ class WindowTest : public QObject {
     QCOMPARE(p.errors, QStringList{"Declination \"abc\" is not a number"});
     QCOMPARE(Tab(w, w.TabSheet2), QString("Output (out of date)"));
     QCOMPARE(w.StatusText(), QString("Convert stopped at line 1"));
+  }
+
+  // Every option a run reads, changed alone, makes the last run out of date, named
+  // as its row says; one only the writers read does not.
+  void everyOptionOfTheRunMakesItOutOfDate() {
+    for (const orvane::OptionRow& row : orvane::kOptionRows) {
+      const orvane::ConversionOptions ran;
+      orvane::ConversionOptions now;
+      std::visit(
+          [&]<typename T>(T orvane::ConversionOptions::*member) {
+            if constexpr (std::is_same_v<T, bool>) {
+              now.*member = !(now.*member);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+              now.*member += "1";
+            } else {
+              now.*member += 1;
+            }
+          },
+          row.Field);
+      RunFreshness freshness;
+      freshness.RunCompleted(ran);
+      QCOMPARE(freshness.ChangesSinceRun(ran), QString());
+      const QString expected =
+          !row.ReadByRun ? QString()
+          : row.Change.empty()
+              ? QStringLiteral("the options changed")
+              : QString::fromUtf8(row.Change.data(), static_cast<qsizetype>(row.Change.size())) +
+                    QStringLiteral(" changed");
+      QCOMPARE(freshness.ChangesSinceRun(now), expected);
+    }
   }
 
   void hoverTellsWhyAndHowFarOff() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "ini_test_support.h"
@@ -156,6 +158,44 @@ TEST(StoredSettings, TableCanBeUsedKeyByKey) {
   EXPECT_THROW(WriteSetting(out, SettingOf(&StoredSettings::Ratio), SettingValue(true)),
                std::logic_error);
   EXPECT_EQ(out.Text(), "");
+}
+
+// Stands for a value of any type in an aggregate initializer.
+struct AnyValue {
+  template <typename T>
+  operator T() const;  // only named in unevaluated initializers
+};
+
+// The number of members of the aggregate T: the most initializers it takes.
+template <typename T, typename... Values>
+constexpr std::size_t MemberCount() {
+  if constexpr (requires { T{Values{}..., AnyValue{}}; }) {
+    return MemberCount<T, Values..., AnyValue>();
+  } else {
+    return sizeof...(Values);
+  }
+}
+
+TEST(OptionRows, EveryMemberOfTheOptionsHasOneRowAndEachRowSetsItsOwnMember) {
+  EXPECT_EQ(MemberCount<ConversionOptions>(), kOptionRows.size());
+  for (const OptionRow& row : kOptionRows) {
+    EXPECT_EQ(std::count_if(kOptionRows.begin(), kOptionRows.end(),
+                            [&](const OptionRow& other) { return other.Field == row.Field; }),
+              1)
+        << row.Flag;
+    // A switch's flag sets what the default is not, or it would do nothing.
+    if (row.Argument.empty()) {
+      ASSERT_TRUE(std::holds_alternative<bool ConversionOptions::*>(row.Field)) << row.Flag;
+      EXPECT_NE(ConversionOptions().*std::get<bool ConversionOptions::*>(row.Field), row.FlagSets)
+          << row.Flag;
+    }
+  }
+  // The stored settings feed members that have rows.
+  for (const SettingRow& setting : kStoredSettings) {
+    const OptionField field =
+        std::visit([](auto member) { return OptionField(member); }, setting.Option);
+    EXPECT_NO_THROW(OptionOf(field)) << setting.Key;
+  }
 }
 
 TEST(StoredSettings, TextIsWrittenWithoutItsLineBreaks) {

@@ -117,4 +117,17 @@ TEST(Text, DecodeUtf8GivesCodePointAndLength) {
 }
 
 }  // namespace
+TEST(Text, CaseIsFoldedForAsciiLettersOnly) {
+  EXPECT_TRUE(SameIgnoringCase("DataRule", "DATARULE"));
+  EXPECT_FALSE(SameIgnoringCase("rule", "rules"));
+  EXPECT_FALSE(SameIgnoringCase("\xC9", "\xE9"));  // Windows-1252 letters stay apart
+  EXPECT_FALSE(SameIgnoringCase("@", "`"));          // 0x40 and 0x60 are no letters
+  EXPECT_EQ(FoldedWord("Right-Lateral"), "rightlateral");
+  EXPECT_EQ(FoldedWord("Dip_Direction \t"), "dipdirection");
+  EXPECT_EQ(LowerExtension("a/Site.CSV"), ".csv");
+  EXPECT_EQ(LowerExtension("a.b/site"), "");
+  EXPECT_EQ(LowerExtension("site"), "");
+  EXPECT_EQ(LowerExtension("a/.Set"), ".set");
+}
+
 }  // namespace orvane

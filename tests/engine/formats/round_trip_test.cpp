@@ -61,9 +61,13 @@ TEST(RoundTrip, WrittenFilesReadBackToTheSameConvertedLines) {
     const std::vector<std::string> expected = ConvertedLines(output, again);
     ASSERT_EQ(expected.size(), 6u);
 
-    for (const std::string_view name : {"csv", "fpl", "rgf"}) {
-      const FileFormat* format = FindFileFormat(name);
-      ASSERT_NE(format, nullptr) << name;
+    // Every written format but the fault data file (a field book, which the run
+    // reads itself) is read under its name, and its files are known by their name
+    // and first bytes as it.
+    for (const FileFormat& written : FileFormats().subspan(1)) {
+      const FileFormat* format = &written;
+      const std::string_view name = written.name;
+      ASSERT_NE(FindInputFormat(name), nullptr) << name;
       WriteOptions options;
       options.run = first;
       options.location = "ridge";
@@ -72,6 +76,7 @@ TEST(RoundTrip, WrittenFilesReadBackToTheSameConvertedLines) {
       for (std::size_t i = 0; i < records.Lines().size(); ++i) {
         format->writer->AppendLine(records.Lines()[i], static_cast<long>(i) + 1, options, bytes);
       }
+      EXPECT_EQ(InputFormatOfFile(WrittenFileName(written, "site"), bytes).name, name);
       const TranslatedBook book = FindInputFormat(name)->read(DecodeFileText(bytes).text, {});
       EXPECT_EQ(book.records, 6) << name;
       const std::vector<std::string> got = ConvertedLines(book.lines, again);
