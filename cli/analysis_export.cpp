@@ -8,25 +8,6 @@
 
 namespace orvane::cli {
 
-void AddSiteFault(std::vector<SiteFaults>& sites, std::string_view site,
-                  const analysis::FaultRecord& fault) {
-  if (sites.empty() || sites.back().site != site) sites.push_back({std::string(site), {}});
-  sites.back().faults.push_back(fault);
-}
-
-void SiteCollector::Add(std::vector<SiteFaults>&& block) {
-  for (SiteFaults& part : block) {
-    const auto [at, added] = index_.try_emplace(part.site, sites_.size());
-    if (added) {
-      sites_.push_back(std::move(part));
-      continue;
-    }
-    auto& faults = sites_[at->second].faults;
-    faults.insert(faults.end(), part.faults.begin(), part.faults.end());
-  }
-  block.clear();
-}
-
 namespace {
 
 // A line number of the text's start: decimal digits, from 1 on.
@@ -36,14 +17,6 @@ std::optional<long> LineNumber(std::string_view& text) {
   if (error != std::errc() || n < 1) return {};
   text.remove_prefix(static_cast<std::size_t>(end - text.data()));
   return n;
-}
-
-bool Excluded(const std::vector<LineRange>& sorted, long line) {
-  // The last range that begins at or before the line.
-  auto after = std::upper_bound(sorted.begin(), sorted.end(), line,
-                                [](long l, const LineRange& r) { return l < r.first; });
-  if (after == sorted.begin()) return false;
-  return line <= std::prev(after)->last;
 }
 
 }  // namespace
@@ -78,22 +51,8 @@ bool IsJsonName(std::string_view fileName) {
 
 void AnalyseSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings,
                   const std::function<void(const SiteFaults&, analysis::SiteAnalysis&&)>& each) {
-  std::vector<LineRange> exclude = settings.exclude;
-  std::sort(exclude.begin(), exclude.end(),
-            [](const LineRange& a, const LineRange& b) { return a.first < b.first; });
-  // Overlapping ranges merged, so that the last range starting before a line decides.
-  std::vector<LineRange> merged;
-  for (const LineRange& r : exclude) {
-    if (!merged.empty() && r.first <= merged.back().last) {
-      merged.back().last = std::max(merged.back().last, r.last);
-    } else {
-      merged.push_back(r);
-    }
-  }
+  analysis::MarkExcluded(sites, settings.exclude);
   for (SiteFaults& site : sites) {
-    for (analysis::FaultRecord& fault : site.faults) {
-      if (Excluded(merged, fault.line)) fault.excluded = true;
-    }
     each(site, analysis::AnalyseSite(site.faults, settings.options));
   }
 }

@@ -7,41 +7,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/fault_analysis.h"
+#include "analysis/site_faults.h"
 
 namespace orvane::cli {
 
-// Faults of one site, in input order.
-struct SiteFaults {
-  std::string site;  // the site's name, UTF-8
-  std::vector<analysis::FaultRecord> faults;
-};
-
-// Appends a fault to a block's sites: to the last entry when it is of the same site,
-// else to a new one (a block holds a site once for each stretch of its lines).
-void AddSiteFault(std::vector<SiteFaults>& sites, std::string_view site,
-                  const analysis::FaultRecord& fault);
-
-// A run's sites, each once, in the order in which their first faults came.
-class SiteCollector {
- public:
-  // Takes a block's sites; blocks are given in input order.
-  void Add(std::vector<SiteFaults>&& block);
-  std::vector<SiteFaults>& Sites() { return sites_; }
-
- private:
-  std::vector<SiteFaults> sites_;
-  std::unordered_map<std::string, std::size_t> index_;
-};
-
-// Inclusive line ranges of --exclude: "12,15-18" is {12, 12}, {15, 18}.
-struct LineRange {
-  long first = 0;
-  long last = 0;
-};
+using analysis::AddSiteFault;
+using analysis::LineRange;
+using analysis::SiteCollector;
+using analysis::SiteFaults;
 
 // The ranges of a list of line numbers and ranges, such as "12,15-18": numbers from 1
 // on in decimal digits, a range's first not above its last, items separated by commas,
