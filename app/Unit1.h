@@ -34,6 +34,7 @@ namespace orvane::app {
 class ClickableImage;
 class TrackBar;
 class StereonetView;
+class AnalysisView;
 class NotationHelp;
 class LongTask;
 class TForm2;
@@ -94,6 +95,8 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* RichEdit2;  // output pane, plain text, editable
   QWidget* TabSheet3;         // "Stereonet": the converted lines of the last completed run
   StereonetView* Stereonet1;
+  QWidget* TabSheet4;  // "Analysis": the stress analysis of that run, site by site
+  AnalysisView* Analysis1;
   QMenu* File1;  // "&File"
   QAction* Open1;
   QAction* Save1;
