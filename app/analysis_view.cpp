@@ -153,6 +153,8 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
                      "fault out of its site's analysis; click a line to see it in the Input page."),
       this);
   legend_->setWordWrap(true);
+  count_ = new QLabel(this);
+  count_->setObjectName(QStringLiteral("PoorCount1"));
   exportReport_ = new QPushButton(QStringLiteral("Export report..."), this);
   exportReport_->setObjectName(QStringLiteral("ExportReport1"));
   exportPlot_ = new QPushButton(QStringLiteral("Export plot..."), this);
@@ -164,6 +166,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->addWidget(legend_);
+  leftLayout->addWidget(count_);
   leftLayout->addWidget(faults_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(exportReport_);
@@ -193,8 +196,8 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   split->addWidget(below);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 3);
-  // Room for three sites' rows at first.
-  split->setSizes({10 * (fontMetrics().height() + 6), 600});
+  // Room for the header and three sites' rows at first.
+  split->setSizes({11 * (fontMetrics().height() + 6) + 4, 600});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(split);
@@ -335,6 +338,7 @@ void AnalysisView::ShowTable() {
 void AnalysisView::ShowFaults() {
   const QScopedValueRollback filling(filling_, true);
   faults_->setRowCount(0);
+  count_->clear();
   const int s = siteChooser_->currentIndex();
   if (s < 0 || s >= SiteCount()) return;
   const analysis::SiteAnalysis& site = analyses_[static_cast<std::size_t>(s)];
@@ -358,6 +362,14 @@ void AnalysisView::ShowFaults() {
       listed.push_back({out.line, QStringLiteral("left out"), QString(), true});
     }
   }
+  const auto poor =
+      std::count_if(listed.begin(), listed.end(), [](const Listed& f) { return !f.out; });
+  count_->setText(QStringLiteral("%1, %2: %3")
+                      .arg(ChosenSite(), Name(StressMethodName(ChosenMethod())),
+                           !r.computed ? QStringLiteral("not computed")
+                           : poor == 0 ? QStringLiteral("no fault fits poorly")
+                           : poor == 1 ? QStringLiteral("1 fault fits poorly")
+                                       : QStringLiteral("%1 faults fit poorly").arg(poor)));
   std::sort(listed.begin(), listed.end(),
             [](const Listed& a, const Listed& b) { return a.line < b.line; });
   faults_->setRowCount(static_cast<int>(listed.size()));

@@ -97,6 +97,7 @@ class AnalysisView : public QWidget {
   QComboBox* kindChooser_;
   QTableWidget* faults_;
   QLabel* legend_;
+  QLabel* count_;  // how many listed faults fit poorly
   QPushButton* exportReport_;
   QPushButton* exportPlot_;
   AnalysisPlotView* plot_;

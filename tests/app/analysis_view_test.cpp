@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -149,6 +150,10 @@ class AnalysisViewTest : public QObject {
         QCOMPARE(a.FaultList()->item(row, 0)->checkState(), Qt::Unchecked);
       }
       QCOMPARE(lines, poor[m]);
+      QCOMPARE(a.findChild<QLabel*>("PoorCount1")->text(),
+               QString("cliff, %1: %2")
+                   .arg(a.MethodChooser()->currentText(),
+                        m < 2 ? "1 fault fits poorly" : "5 faults fit poorly"));
       const int six = RowOfLine(a.FaultList(), 6);
       QVERIFY(a.FaultList()->item(six, 2)->text().chopped(1).toDouble() > 160);
     }
