@@ -57,6 +57,21 @@ QTableWidgetItem* Cell(const QString& text, bool number = true) {
   return item;
 }
 
+// The fault of a line as its numbers read, whole degrees: "276/37 241/32 R".
+QString FaultText(const std::vector<analysis::FaultRecord>& faults, long line) {
+  const auto f = std::find_if(faults.begin(), faults.end(),
+                              [line](const analysis::FaultRecord& r) { return r.line == line; });
+  if (f == faults.end()) return {};
+  const auto whole = [](double v, int width) {
+    return QStringLiteral("%1").arg(static_cast<int>(std::lround(v)), width, 10, QChar('0'));
+  };
+  QString text = whole(f->dipDirection, 3) + QStringLiteral("/") + whole(f->dip, 2);
+  if (f->hasLineation)
+    text += QStringLiteral(" ") + whole(f->trend, 3) + QStringLiteral("/") + whole(f->plunge, 2);
+  if (f->sense != 0) text += QStringLiteral(" ") + QChar(f->sense);
+  return text;
+}
+
 }  // namespace
 
 // The chosen plot, or all six, painted to fit the widget at the plots' own aspect.
@@ -139,10 +154,11 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   for (PlotKind kind : kPlotKinds) kindChooser_->addItem(Name(PlotKindName(kind)));
   kindChooser_->addItem(QStringLiteral("all six"));
 
-  faults_ = new QTableWidget(0, 4, this);
+  faults_ = new QTableWidget(0, 5, this);
   faults_->setObjectName(QStringLiteral("PoorFaults1"));
   faults_->setHorizontalHeaderLabels({QStringLiteral("Leave out"), QStringLiteral("Line"),
-                                      QStringLiteral("Misfit"), QStringLiteral("RUP")});
+                                      QStringLiteral("Fault"), QStringLiteral("Misfit"),
+                                      QStringLiteral("RUP")});
   faults_->verticalHeader()->hide();
   faults_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   faults_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -194,6 +210,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(table_);
   split->addWidget(below);
+  below->setSizes({330, 900});
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 3);
   // Room for the header and three sites' rows at first.
@@ -383,8 +400,10 @@ void AnalysisView::ShowFaults() {
     auto* line = Cell(QString::number(f.line));
     line->setData(Qt::UserRole, static_cast<qlonglong>(f.line));
     faults_->setItem(row, 1, line);
-    faults_->setItem(row, 2, Cell(f.misfit));
-    faults_->setItem(row, 3, Cell(f.rup));
+    faults_->setItem(row, 2,
+                     Cell(FaultText(sites_[static_cast<std::size_t>(s)].faults, f.line), false));
+    faults_->setItem(row, 3, Cell(f.misfit));
+    faults_->setItem(row, 4, Cell(f.rup));
   }
   faults_->resizeColumnsToContents();
 }

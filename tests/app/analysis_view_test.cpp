@@ -155,7 +155,8 @@ class AnalysisViewTest : public QObject {
                    .arg(a.MethodChooser()->currentText(),
                         m < 2 ? "1 fault fits poorly" : "5 faults fit poorly"));
       const int six = RowOfLine(a.FaultList(), 6);
-      QVERIFY(a.FaultList()->item(six, 2)->text().chopped(1).toDouble() > 160);
+      QCOMPARE(a.FaultList()->item(six, 2)->text(), QString("276/37 241/32 R"));
+      QVERIFY(a.FaultList()->item(six, 3)->text().chopped(1).toDouble() > 160);
     }
     a.MethodChooser()->setCurrentIndex(0);
     w.PageControl1->setCurrentWidget(w.TabSheet4);
@@ -192,7 +193,7 @@ class AnalysisViewTest : public QObject {
     const int row = RowOfLine(a.FaultList(), 6);
     QVERIFY(row >= 0);
     QCOMPARE(a.FaultList()->item(row, 0)->checkState(), Qt::Checked);
-    QCOMPARE(a.FaultList()->item(row, 2)->text(), QString("left out"));
+    QCOMPARE(a.FaultList()->item(row, 3)->text(), QString("left out"));
 
     // Two left out, then one taken back.
     a.SetLeftOut(2, true);
