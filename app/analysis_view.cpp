@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -156,7 +157,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
 
   faults_ = new QTableWidget(0, 5, this);
   faults_->setObjectName(QStringLiteral("PoorFaults1"));
-  faults_->setHorizontalHeaderLabels({QStringLiteral("Leave out"), QStringLiteral("Line"),
+  faults_->setHorizontalHeaderLabels({QStringLiteral("Out"), QStringLiteral("Line"),
                                       QStringLiteral("Fault"), QStringLiteral("Misfit"),
                                       QStringLiteral("RUP")});
   faults_->verticalHeader()->hide();
@@ -207,17 +208,16 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   below->addWidget(right);
   below->setStretchFactor(0, 1);
   below->setStretchFactor(1, 3);
-  auto* split = new QSplitter(Qt::Vertical, this);
-  split->addWidget(table_);
-  split->addWidget(below);
-  below->setSizes({330, 900});
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 3);
-  // Room for the header and three sites' rows at first.
-  split->setSizes({11 * (fontMetrics().height() + 6) + 4, 600});
+  below->setSizes({360, 900});
+  split_ = new QSplitter(Qt::Vertical, this);
+  split_->addWidget(table_);
+  split_->addWidget(below);
+  split_->setStretchFactor(0, 0);
+  split_->setStretchFactor(1, 1);
+  connect(split_, &QSplitter::splitterMoved, this, [this] { userSized_ = true; });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(split);
+  layout->addWidget(split_);
 
   const auto chosen = [this] {
     if (filling_) return;
@@ -263,6 +263,27 @@ void AnalysisView::SetRun(std::span<const LineResult> lines, const ConversionOpt
   ShowTable();
   ShowFaults();
   ShowPlot();
+}
+
+void AnalysisView::FitTable() {
+  if (split_ == nullptr || userSized_ || height() <= 0) return;
+  // Every row (at least three), but no more than half the page.
+  const int rows = std::max(table_->rowCount(), 3);
+  const int want = table_->horizontalHeader()->sizeHint().height() +
+                   rows * table_->verticalHeader()->defaultSectionSize() +
+                   2 * table_->frameWidth() + table_->horizontalScrollBar()->sizeHint().height();
+  const int top = std::min(want, height() / 2);
+  split_->setSizes({top, height() - top});
+}
+
+void AnalysisView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitTable();
+}
+
+void AnalysisView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitTable();
 }
 
 void AnalysisView::ShowChosenRow() {
@@ -350,6 +371,7 @@ void AnalysisView::ShowTable() {
   }
   table_->resizeColumnsToContents();
   ShowChosenRow();
+  FitTable();
 }
 
 void AnalysisView::ShowFaults() {

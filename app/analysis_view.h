@@ -30,6 +30,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 
 namespace orvane::app {
@@ -41,6 +42,11 @@ class AnalysisView : public QWidget {
  public:
   explicit AnalysisView(QWidget* parent = nullptr);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ public:
   // Analyses the run's records (record i is line i + 1), forgetting the faults left
   // out before, and shows the first site.
   void SetRun(std::span<const LineResult> lines, const ConversionOptions& options);
@@ -80,7 +86,9 @@ class AnalysisView : public QWidget {
  private:
   void Analyse(std::size_t site);
   void ShowTable();
-  void ShowChosenRow();  // the table's row of the chosen site and method selected
+  void ShowChosenRow();
+  void FitTable();  // the table as high as its rows, until the user moves the divider  // the
+                    // table's row of the chosen site and method selected
   void ShowFaults();
   void ShowPlot();
   void AskExportReport();
@@ -89,8 +97,11 @@ class AnalysisView : public QWidget {
   std::vector<analysis::SiteFaults> sites_;
   std::vector<analysis::SiteAnalysis> analyses_;
   std::set<long> leftOut_;
-  bool filling_ = false;  // the program, not the user, is changing the controls
+  bool filling_ = false;
+  bool userSized_ = false;  // the user moved the divider under the table  // the program, not the
+                            // user, is changing the controls
 
+  QSplitter* split_ = nullptr;
   QTableWidget* table_;
   QComboBox* siteChooser_;
   QComboBox* methodChooser_;
