@@ -346,6 +346,11 @@ void TForm1::WatchForChanges() {
   RichEdit2->viewport()->installEventFilter(this);
   connect(Stereonet1, &StereonetView::FaultClicked, this, &TForm1::ShowOutputLine);
   connect(Analysis1, &AnalysisView::FaultClicked, this, &TForm1::ShowInputLine);
+  connect(Analysis1, &AnalysisView::PoorLinesChanged, this, [this] {
+    const std::vector<long> poor = Analysis1->PoorLines();
+    TintPoorLines(*RichEdit1, poor);
+    TintPoorLines(*RichEdit2, poor);
+  });
   connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TForm1::ShowSite);
 }
 

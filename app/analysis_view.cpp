@@ -5,11 +5,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -227,6 +230,9 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   };
   connect(siteChooser_, &QComboBox::currentIndexChanged, this, chosen);
   connect(methodChooser_, &QComboBox::currentIndexChanged, this, chosen);
+  connect(methodChooser_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) emit PoorLinesChanged();
+  });
   connect(kindChooser_, &QComboBox::currentIndexChanged, this, [this] { ShowPlot(); });
   connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) {
     siteChooser_->setCurrentIndex(row / 3);
@@ -263,6 +269,7 @@ void AnalysisView::SetRun(std::span<const LineResult> lines, const ConversionOpt
   ShowTable();
   ShowFaults();
   ShowPlot();
+  emit PoorLinesChanged();
 }
 
 void AnalysisView::FitTable() {
@@ -317,6 +324,20 @@ void AnalysisView::SetLeftOut(long line, bool leftOut) {
   ShowTable();
   ShowFaults();
   ShowPlot();
+  emit PoorLinesChanged();
+}
+
+std::vector<long> AnalysisView::PoorLines() const {
+  std::vector<long> lines;
+  for (const analysis::SiteAnalysis& site : analyses_) {
+    const analysis::StressResult& r = StressOf(site, ChosenMethod());
+    if (!r.computed) continue;
+    for (std::size_t i = 0; i < site.faults.size(); ++i) {
+      if (Poor(r.misfit[i], r.rup[i])) lines.push_back(site.faults[i].line);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 const analysis::SiteAnalysis* AnalysisView::ChosenAnalysis() const {
@@ -473,6 +494,32 @@ void AnalysisView::AskExportReport() {
   if (!chosen) return;
   QString error;
   if (!ExportReport(*chosen, &error)) ShowError(this, error);
+}
+
+namespace {
+
+template <typename Pane>
+void TintLines(Pane& pane, std::span<const long> lines) {
+  QList<QTextEdit::ExtraSelection> tints;
+  QTextCharFormat tint;
+  tint.setBackground(QColor(255, 200, 200));
+  tint.setProperty(QTextFormat::FullWidthSelection, true);
+  for (long line : lines) {
+    const QTextBlock block = pane.document()->findBlockByNumber(static_cast<int>(line - 1));
+    if (!block.isValid()) continue;
+    tints.append({QTextCursor(block), tint});
+  }
+  pane.setExtraSelections(tints);
+}
+
+}  // namespace
+
+void TintPoorLines(QTextEdit& pane, std::span<const long> lines) {
+  TintLines(pane, lines);
+}
+
+void TintPoorLines(QPlainTextEdit& pane, std::span<const long> lines) {
+  TintLines(pane, lines);
 }
 
 void AnalysisView::AskExportPlot() {

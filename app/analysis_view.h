@@ -28,6 +28,8 @@
 #include "output_line.h"
 
 class QComboBox;
+class QPlainTextEdit;
+class QTextEdit;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -56,6 +58,10 @@ class AnalysisView : public QWidget {
   // Leaves the fault of a source line out, or takes it back, and analyses its site again.
   void SetLeftOut(long line, bool leftOut);
 
+  // The source lines (1-based, ascending) of every site's faults that fit the chosen
+  // method poorly, those left out not counted: what the window tints.
+  std::vector<long> PoorLines() const;
+
   // The report of every site as the converter writes it: JSON or text.
   std::string Report(bool json) const;
   // Writes the report (JSON for a name ending in .json, any case, else text) or the
@@ -82,6 +88,8 @@ class AnalysisView : public QWidget {
  signals:
   // A listed fault was clicked: its line, 0-based.
   void FaultClicked(int line);
+  // PoorLines changed: a new run, a fault left out or taken back, another method.
+  void PoorLinesChanged();
 
  private:
   void Analyse(std::size_t site);
@@ -113,5 +121,11 @@ class AnalysisView : public QWidget {
   QPushButton* exportPlot_;
   AnalysisPlotView* plot_;
 };
+
+// Tints the panes' lines of the given source lines (1-based) a pale red over their
+// own formats, as extra selections that leave the text and its formats unchanged;
+// the lines tinted before lose their tint.
+void TintPoorLines(QTextEdit& pane, std::span<const long> lines);
+void TintPoorLines(QPlainTextEdit& pane, std::span<const long> lines);
 
 }  // namespace orvane::app

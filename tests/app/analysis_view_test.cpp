@@ -159,6 +159,22 @@ class AnalysisViewTest : public QObject {
       QVERIFY(a.FaultList()->item(six, 3)->text().chopped(1).toDouble() > 160);
     }
     a.MethodChooser()->setCurrentIndex(0);
+    // Tinted in the Input and Output pages, and no longer once left out.
+    const auto tinted = [](const auto* pane) {
+      QList<int> lines;
+      for (const auto& s : pane->extraSelections()) lines << s.cursor.blockNumber();
+      return lines;
+    };
+    QCOMPARE(tinted(w.RichEdit1), QList<int>{5});
+    QCOMPARE(tinted(w.RichEdit2), QList<int>{5});
+    a.MethodChooser()->setCurrentIndex(2);
+    QCOMPARE(tinted(w.RichEdit1), QList<int>({3, 4, 5, 10, 11}));
+    a.MethodChooser()->setCurrentIndex(0);
+    a.SetLeftOut(6, true);
+    QCOMPARE(tinted(w.RichEdit1), QList<int>{});
+    QCOMPARE(tinted(w.RichEdit2), QList<int>{});
+    a.SetLeftOut(6, false);
+    QCOMPARE(tinted(w.RichEdit1), QList<int>{5});
     w.PageControl1->setCurrentWidget(w.TabSheet4);
     QTest::mouseClick(a.FaultList()->viewport(), Qt::LeftButton, {},
                       a.FaultList()->visualItemRect(a.FaultList()->item(0, 1)).center());
