@@ -51,8 +51,8 @@ class TForm3;
 // The conversion reads Edit2's text, not the bar.
 //
 // Around that: a status bar that tells what a run, a save or an opening did, and
-// when the Output and Stereonet pages no longer match the input and settings (their
-// tabs then say "(out of date)"); the reason of each red input line, or the misfit
+// when the Output, Stereonet and Analysis pages no longer match the input and settings
+// (their tabs then say "(out of date)"); the reason of each red input line, or the misfit
 // of a tinted one, on hover; a double click on a line shows the same line in the
 // other page; Next error and Previous error (F8, Shift+F8); Help, "Field notations".
 // Open, a drop and closing ask before they drop input typed or changed since it was

@@ -78,7 +78,7 @@ QString FaultText(const std::vector<analysis::FaultRecord>& faults, long line) {
 
 }  // namespace
 
-// The chosen plot, or all six, painted to fit the widget at the plots' own aspect.
+// The chosen plot, or all six, painted to fit the widget in the plots' own proportions.
 class AnalysisPlotView : public QWidget {
  public:
   explicit AnalysisPlotView(QWidget* parent) : QWidget(parent) {

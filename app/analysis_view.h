@@ -11,7 +11,8 @@
 // it back) and analyses the site again. At the right the chosen plot (or all six) of
 // net/analysis_plots.h. The report (JSON or text, as the converter writes it with
 // --exclude of the left-out lines) and the shown plot (SVG, PNG, PDF) are exported
-// from buttons under the list.
+// from buttons under the list. The window tints the poorly fitting faults' lines
+// (PoorLines) in its Input and Output pages.
 #pragma once
 
 #include <QWidget>
