@@ -405,7 +405,7 @@ void TForm1::ConvertAllLines() {
     Stereonet1->SetRun(runRecords_.Lines(), options.OneDecimal,
                        RunProvenance(inputPath_, QString::fromStdString(options.DeclinationText),
                                      QString::fromStdString(options.UntiltingText)));
-    Analysis1->SetRun(runRecords_.Lines(), options);
+    Analysis1->SetRun(runRecords_.Lines(), options, followingUntilting_);
     freshness_.RunCompleted(options);
     ShowStatus(RunStatusText(counts, options));
   }
@@ -514,6 +514,18 @@ void TForm1::Edit2Change() {
 
 void TForm1::TrackBar1Change() {
   Edit2->setText(QString::number(TrackBar1->value()));
+  FollowUntilting();
+}
+
+void TForm1::FollowUntilting() {
+  // 1,000 faults take about 0.03 to 0.08 s from Convert to the painted page.
+  constexpr std::size_t kLiveAnalysisFaults = 1000;
+  if (PageControl1->currentWidget() != TabSheet4 || !freshness_.OnlyUntiltingChanged(Options()) ||
+      Analysis1->FaultCount() > kLiveAnalysisFaults) {
+    return;
+  }
+  const QScopedValueRollback following(followingUntilting_, true);
+  RunHandler(this, [this] { ConvertAllLines(); });
 }
 
 void TForm1::Image1Click() {

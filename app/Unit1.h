@@ -198,6 +198,9 @@ class TForm1 : public QMainWindow {
   void ShowInput(const DecodedFile& file, const QString& path);
   void ShowStatus(const QString& text);
   void ShowFreshness();
+  // With the Analysis page shown, a run of up to 1,000 faults whose
+  // untilting alone has changed is converted again at once, the faults left out kept.
+  void FollowUntilting();
   void ShowSite();
   QString FirstSite() const;
   void MoveToError(bool forward);
@@ -238,11 +241,12 @@ class TForm1 : public QMainWindow {
   ExportChoice lastExport_;  // the name and format last exported
   QString lastFolder_;       // where the last file dialog was answered
   RunFreshness freshness_;
-  RunRecords runRecords_;       // of the lines the last run put into the Output page
-  bool runOneDecimal_ = false;  // whether that run wrote one decimal
-  bool outputEdited_ = false;   // the Output page changed since that run
-  RunRecords editedRecords_;    // the Output page read back, once edited
-  bool marking_ = false;        // the program, not the user, is changing the input's formats
+  RunRecords runRecords_;            // of the lines the last run put into the Output page
+  bool runOneDecimal_ = false;       // whether that run wrote one decimal
+  bool outputEdited_ = false;        // the Output page changed since that run
+  RunRecords editedRecords_;         // the Output page read back, once edited
+  bool followingUntilting_ = false;  // FollowUntilting's run
+  bool marking_ = false;             // the program, not the user, is changing the input's formats
   NotationHelp* notationHelp_ = nullptr;
   // The sites a translated file's lines carry as their block state (OpenedInput), the
   // first the file's own; empty for a field book.

@@ -253,9 +253,10 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   connect(exportPlot_, &QPushButton::clicked, this, &AnalysisView::AskExportPlot);
 }
 
-void AnalysisView::SetRun(std::span<const LineResult> lines, const ConversionOptions& options) {
+void AnalysisView::SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
+                          bool keepLeftOut) {
   sites_ = analysis::SitesOfLines(lines, options);
-  leftOut_.clear();
+  if (!keepLeftOut) leftOut_.clear();
   analyses_.assign(sites_.size(), {});
   for (std::size_t i = 0; i < sites_.size(); ++i) Analyse(i);
   const QString shown = siteChooser_->currentText();
@@ -306,6 +307,12 @@ void AnalysisView::Analyse(std::size_t site) {
   for (auto& fault : one[0].faults) fault.excluded = false;
   analysis::MarkExcluded(one, ranges);
   analyses_[site] = analysis::AnalyseSite(one[0].faults, analysis::AnalysisOptions{});
+}
+
+std::size_t AnalysisView::FaultCount() const {
+  std::size_t count = 0;
+  for (const auto& site : sites_) count += site.faults.size();
+  return count;
 }
 
 std::vector<long> AnalysisView::LeftOutLines() const {

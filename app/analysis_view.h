@@ -50,9 +50,13 @@ class AnalysisView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  public:
-  // Analyses the run's records (record i is line i + 1), forgetting the faults left
-  // out before, and shows the first site.
-  void SetRun(std::span<const LineResult> lines, const ConversionOptions& options);
+  // Analyses the run's records (record i is line i + 1) and shows the site shown
+  // before, or the first; the faults left out before are taken back unless
+  // `keepLeftOut` (the same input untilted otherwise).
+  void SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
+              bool keepLeftOut = false);
+  // The faults of every site, left out or not.
+  std::size_t FaultCount() const;
 
   // The source lines (1-based) the user left out, ascending: what --exclude takes.
   std::vector<long> LeftOutLines() const;

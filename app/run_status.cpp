@@ -116,4 +116,9 @@ QString RunFreshness::ChangesSinceRun(const ConversionOptions& now) const {
   return JoinedWithAnd(changed) + QStringLiteral(" changed");
 }
 
+bool RunFreshness::OnlyUntiltingChanged(const ConversionOptions& now) const {
+  return run_ && !stopped_ && !inputEdited_ && run_->DeclinationText == now.DeclinationText &&
+         SameSwitches(*run_, now) && run_->UntiltingText != now.UntiltingText;
+}
+
 }  // namespace orvane::app

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "analysis_view.h"
+#include "controls.h"
 #include "program_fixture.h"
 
 using namespace orvane::app;
@@ -81,6 +82,8 @@ class AnalysisViewTest : public QObject {
   QString Settings() const { return dir_.filePath("ORV.ini"); }
 
  private slots:
+  void init() { QFile::remove(Settings()); }  // each test from the default settings
+
   void threeSitesAsTheConverterAnalysesThem() {
     Program p(Settings());
     TForm1& w = *p.form1;
@@ -222,6 +225,35 @@ class AnalysisViewTest : public QObject {
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     QVERIFY(a.LeftOutLines().empty());
     QCOMPARE(a.Report(true), before);
+  }
+
+  void followsTheUntiltingSliderWhileShown() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    const QString input = dir_.filePath("tilted.txt");
+    WriteAll(input, QByteArray("# site cliff\n# bedding 120/40\n") + (kOneBadFault + 13));
+    QVERIFY(w.LoadInputFile(input));
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    AnalysisView& a = *w.Analysis1;
+    const std::string asMeasured = a.Report(true);
+    a.SetLeftOut(7, true);  // the badly fitting fault, a line further down
+    const auto tab = [&w] { return w.PageControl1->tabText(w.PageControl1->indexOf(w.TabSheet4)); };
+
+    w.PageControl1->setCurrentWidget(w.TabSheet4);
+    w.TrackBar1->setValue(50);
+    QCOMPARE(tab(), QString("Analysis"));
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet4);
+    QCOMPARE(a.LeftOutLines(), std::vector<long>{7});
+    QCOMPARE(Bytes(a.Report(true)),
+             ConverterAnalysis(input, "a.json", {"--untilting", "50", "--exclude", "7"}));
+
+    // Another page shown: the analysis waits for Convert, out of date.
+    const std::string atFifty = a.Report(true);
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    w.TrackBar1->setValue(100);
+    QCOMPARE(tab(), QString("Analysis (out of date)"));
+    QCOMPARE(a.Report(true), atFifty);
+    QVERIFY(atFifty != asMeasured);
   }
 
   void exportsAreTheConvertersFiles() {
