@@ -28,6 +28,7 @@
 
 #include "Unit2.h"
 #include "VersionForm.h"
+#include "analysis_view.h"
 #include "batch_run.h"
 #include "controls.h"
 #include "dialogs.h"
@@ -210,6 +211,7 @@ void TForm1::BuildPages() {
   TabSheet1 = Named<QWidget>("TabSheet1");
   TabSheet2 = Named<QWidget>("TabSheet2");
   TabSheet3 = Named<QWidget>("TabSheet3");
+  TabSheet4 = Named<QWidget>("TabSheet4");
 
   RichEdit1 = Named<QTextEdit>("RichEdit1", TabSheet1);
   RichEdit1->setAcceptRichText(false);  // pasted text arrives plain; marks are ours
@@ -229,6 +231,8 @@ void TForm1::BuildPages() {
   RichEdit2->setAcceptDrops(false);
   Stereonet1 = new StereonetView(TabSheet3);
   Stereonet1->setObjectName(QStringLiteral("Stereonet1"));
+  Analysis1 = new AnalysisView(TabSheet4);
+  Analysis1->setObjectName(QStringLiteral("Analysis1"));
 
   const auto fill = [](QWidget* page, QWidget* child) {
     auto* l = new QVBoxLayout(page);
@@ -238,9 +242,11 @@ void TForm1::BuildPages() {
   fill(TabSheet1, RichEdit1);
   fill(TabSheet2, RichEdit2);
   fill(TabSheet3, Stereonet1);
+  fill(TabSheet4, Analysis1);
   PageControl1->addTab(TabSheet1, QStringLiteral("Input"));
   PageControl1->addTab(TabSheet2, QStringLiteral("Output"));
   PageControl1->addTab(TabSheet3, QStringLiteral("Stereonet"));
+  PageControl1->addTab(TabSheet4, QStringLiteral("Analysis"));
   PageControl1->setCurrentWidget(TabSheet1);
 }
 
@@ -339,6 +345,12 @@ void TForm1::WatchForChanges() {
   RichEdit1->viewport()->installEventFilter(this);
   RichEdit2->viewport()->installEventFilter(this);
   connect(Stereonet1, &StereonetView::FaultClicked, this, &TForm1::ShowOutputLine);
+  connect(Analysis1, &AnalysisView::FaultClicked, this, &TForm1::ShowInputLine);
+  connect(Analysis1, &AnalysisView::PoorLinesChanged, this, [this] {
+    const std::vector<long> poor = Analysis1->PoorLines();
+    TintPoorLines(*RichEdit1, poor);
+    TintPoorLines(*RichEdit2, poor);
+  });
   connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TForm1::ShowSite);
 }
 
@@ -393,6 +405,7 @@ void TForm1::ConvertAllLines() {
     Stereonet1->SetRun(runRecords_.Lines(), options.OneDecimal,
                        RunProvenance(inputPath_, QString::fromStdString(options.DeclinationText),
                                      QString::fromStdString(options.UntiltingText)));
+    Analysis1->SetRun(runRecords_.Lines(), options, followingUntilting_);
     freshness_.RunCompleted(options);
     ShowStatus(RunStatusText(counts, options));
   }
@@ -430,6 +443,7 @@ void TForm1::ShowFreshness() {
   const QString mark = changes.isEmpty() ? QString() : kOutOfDate;
   PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("Output") + mark);
   PageControl1->setTabText(PageControl1->indexOf(TabSheet3), QStringLiteral("Stereonet") + mark);
+  PageControl1->setTabText(PageControl1->indexOf(TabSheet4), QStringLiteral("Analysis") + mark);
   StaleLabel1->setText(QStringLiteral("Out of date: ") + changes);
   StaleLabel1->setVisible(!changes.isEmpty());
 }
@@ -500,6 +514,18 @@ void TForm1::Edit2Change() {
 
 void TForm1::TrackBar1Change() {
   Edit2->setText(QString::number(TrackBar1->value()));
+  FollowUntilting();
+}
+
+void TForm1::FollowUntilting() {
+  // 1,000 faults take about 0.03 to 0.08 s from Convert to the painted page.
+  constexpr std::size_t kLiveAnalysisFaults = 1000;
+  if (PageControl1->currentWidget() != TabSheet4 || !freshness_.OnlyUntiltingChanged(Options()) ||
+      Analysis1->FaultCount() > kLiveAnalysisFaults) {
+    return;
+  }
+  const QScopedValueRollback following(followingUntilting_, true);
+  RunHandler(this, [this] { ConvertAllLines(); });
 }
 
 void TForm1::Image1Click() {

@@ -35,6 +35,7 @@ namespace orvane::app {
 class ClickableImage;
 class TrackBar;
 class StereonetView;
+class AnalysisView;
 class NotationHelp;
 class LongTask;
 class TForm2;
@@ -51,8 +52,8 @@ class TForm3;
 // The conversion reads Edit2's text, not the bar.
 //
 // Around that: a status bar that tells what a run, a save or an opening did, and
-// when the Output and Stereonet pages no longer match the input and settings (their
-// tabs then say "(out of date)"); the reason of each red input line, or the misfit
+// when the Output, Stereonet and Analysis pages no longer match the input and settings
+// (their tabs then say "(out of date)"); the reason of each red input line, or the misfit
 // of a tinted one, on hover; a double click on a line shows the same line in the
 // other page; Next error and Previous error (F8, Shift+F8); Help, "Field notations".
 // Open, a drop and closing ask before they drop input typed or changed since it was
@@ -95,6 +96,8 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* RichEdit2;  // output pane, plain text, editable
   QWidget* TabSheet3;         // "Stereonet": the converted lines of the last completed run
   StereonetView* Stereonet1;
+  QWidget* TabSheet4;  // "Analysis": the stress analysis of that run, site by site
+  AnalysisView* Analysis1;
   QMenu* File1;  // "&File"
   QAction* Open1;
   QAction* Save1;
@@ -196,6 +199,9 @@ class TForm1 : public QMainWindow {
   void ShowInput(const DecodedFile& file, const QString& path);
   void ShowStatus(const QString& text);
   void ShowFreshness();
+  // With the Analysis page shown, a run of up to 1,000 faults whose
+  // untilting alone has changed is converted again at once, the faults left out kept.
+  void FollowUntilting();
   void ShowSite();
   QString FirstSite() const;
   void MoveToError(bool forward);
@@ -241,11 +247,12 @@ class TForm1 : public QMainWindow {
   ExportChoice lastExport_;  // the name and format last exported
   QString lastFolder_;       // where the last file dialog was answered
   RunFreshness freshness_;
-  RunRecords runRecords_;       // of the lines the last run put into the Output page
-  bool runOneDecimal_ = false;  // whether that run wrote one decimal
-  bool outputEdited_ = false;   // the Output page changed since that run
-  RunRecords editedRecords_;    // the Output page read back, once edited
-  bool marking_ = false;        // the program, not the user, is changing the input's formats
+  RunRecords runRecords_;            // of the lines the last run put into the Output page
+  bool runOneDecimal_ = false;       // whether that run wrote one decimal
+  bool outputEdited_ = false;        // the Output page changed since that run
+  RunRecords editedRecords_;         // the Output page read back, once edited
+  bool followingUntilting_ = false;  // FollowUntilting's run
+  bool marking_ = false;             // the program, not the user, is changing the input's formats
   NotationHelp* notationHelp_ = nullptr;
   // The sites a translated file's lines carry as their block state (OpenedInput), the
   // first the file's own; empty for a field book.

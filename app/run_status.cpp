@@ -116,4 +116,15 @@ QString RunFreshness::ChangesSinceRun(const ConversionOptions& now) const {
   return JoinedWithAnd(changed) + QStringLiteral(" changed");
 }
 
+bool RunFreshness::OnlyUntiltingChanged(const ConversionOptions& now) const {
+  if (!run_ || stopped_ || inputEdited_ || run_->UntiltingText == now.UntiltingText) return false;
+  // Everything else the run reads as it was.
+  ConversionOptions others = now;
+  others.UntiltingText = run_->UntiltingText;
+  for (const OptionRow& row : kOptionRows) {
+    if (!row.ReadByRun) CopyOption(row, *run_, others);
+  }
+  return others == *run_;
+}
+
 }  // namespace orvane::app

@@ -52,6 +52,8 @@ class RunFreshness {
   // and settings (or when there has been no run); otherwise what changed, as in
   // "the input and the declination changed".
   QString ChangesSinceRun(const ConversionOptions& now) const;
+  // True when the untilting is all that changed since a completed run.
+  bool OnlyUntiltingChanged(const ConversionOptions& now) const;
 
  private:
   std::optional<ConversionOptions> run_;  // of the last completed run

@@ -1,7 +1,9 @@
 // Times the analysis of one site: all three inversions (michael with 1,000 bootstrap
 // resamples), the kinematic axes and the right dihedra on a 10,000-direction grid, for
 // a site of 40 faults (goal: under 10 ms, so that the window can redo it while the
-// untilting slider moves) and one of 10,000 faults (goal: under 0.5 s). Prints the best
+// untilting slider moves), one of 1,000 faults (goal: under 100 ms, the largest site
+// whose Analysis page could follow the slider live) and one of 10,000 faults (goal:
+// under 0.5 s). Prints the best
 // of several runs and a checksum of the results, which must not change between runs.
 #include <algorithm>
 #include <chrono>
@@ -99,5 +101,6 @@ void Time(int faults, int runs, double goalMs) {
 
 int main() {
   Time(40, 50, 10);
+  Time(1000, 10, 100);
   Time(10000, 3, 500);
 }

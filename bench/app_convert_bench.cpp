@@ -1,18 +1,23 @@
 // Times the window as a user sees it, each step through the painting of its result:
 // opening a field book of 100,000 lines (every tenth an error line), Convert, the
 // Stereonet page shown first and again, and a book of 1,000,000 lines opened and
-// converted. Set ORVANE_BENCH_BIG=0 to leave out the large book.
+// converted. Set ORVANE_BENCH_BIG=0 to leave out the large book. With
+// ORVANE_BENCH_SITE=FILE only the Analysis page's update for the site in FILE: Convert
+// with the page shown, through the painting of its table and plot.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
+#include "analysis_view.h"
 #include "dialogs.h"
 #include "program_windows.h"
 
@@ -65,6 +70,23 @@ int main(int argc, char** argv) {
     const QString path = QString::fromLocal8Bit(given);
     std::printf("window, open %s: %.3f s\n", given,
                 Timed(form1, [&] { form1.LoadInputFile(path); }));
+    return 0;
+  }
+
+  if (const char* site = std::getenv("ORVANE_BENCH_SITE")) {
+    if (!form1.LoadInputFile(QString::fromLocal8Bit(site))) return 2;
+    form1.PageControl1->setCurrentWidget(form1.TabSheet4);
+    form1.Button2Click();  // once, so that the page has its size and fonts
+    auto& kinds = *form1.Analysis1->KindChooser();
+    for (int kind : {0, kinds.count() - 1}) {  // the stress plot, all six
+      kinds.setCurrentIndex(kind);
+      double best = 1e9;
+      for (int run = 0; run < 5; ++run) {
+        best = std::min(best, Timed(form1, [&] { form1.Button2Click(); }));
+      }
+      std::printf("window, Analysis page (%s) of %s, Convert to painted: %.3f s (goal 0.1)\n",
+                  qPrintable(kinds.currentText()), site, best);
+    }
     return 0;
   }
 

@@ -24,11 +24,6 @@ long SourceLine(const LineBlock& block, long lineNumber) {
   return i < block.sourceLines.size() ? block.sourceLines[i] : lineNumber;
 }
 
-// The site whose analysis a converted line joins.
-std::string_view SiteOfLine(const LineResult& result) {
-  return result.site;
-}
-
 // "NAME:LINE: MESSAGE", and " (site SITE)" for a line of a site other than the
 // input's own, whose name the line number alone does not tell.
 void Diagnose(const BlockSettings& settings, const LineBlock& block, long lineNumber,
@@ -124,10 +119,8 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
       warning.assign("warning: ").append(MisfitText(*result.misfit));
       Diagnose(settings, block, lineNumber, warning, block.diagnostics, result.site);
     }
-    if (settings.collectFaults && result.outcome == LineOutcome::Converted) {
-      AddSiteFault(block.sites, SiteOfLine(result),
-                   analysis::FaultRecordOf(result.fault, SourceLine(block, lineNumber),
-                                           settings.options.SurfaceData));
+    if (settings.collectFaults) {
+      analysis::AddLineFault(block.sites, result, SourceLine(block, lineNumber), settings.options);
     }
     if (settings.collectNet) {
       if (const auto fault = NetFaultOf(result, settings.options.OneDecimal)) {

@@ -171,10 +171,8 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
         break;
       case orvane::LineOutcome::Converted:
         page = kConverted;
-        orvane::analysis::AddSiteFault(
-            sites, result.site,
-            orvane::analysis::FaultRecordOf(
-                result.fault, static_cast<long>(run.outcomes.size()) + 1, options.SurfaceData));
+        orvane::analysis::AddLineFault(sites, result, static_cast<long>(run.outcomes.size()) + 1,
+                                       options);
         break;
       case orvane::LineOutcome::Error:
         page = kUnreadable;

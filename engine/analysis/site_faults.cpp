@@ -7,7 +7,7 @@
 
 namespace orvane::analysis {
 
-FaultRecord FaultRecordOf(const FaultNumbers& fault, long line, bool hasPlane) {
+FaultRecord FaultRecordOf(const FaultNumbers& fault, long line, const ConversionOptions& options) {
   FaultRecord record;
   record.line = line;
   record.dipDirection = fault.dipDirection;
@@ -16,13 +16,19 @@ FaultRecord FaultRecordOf(const FaultNumbers& fault, long line, bool hasPlane) {
   record.trend = fault.trend;
   record.plunge = fault.plunge;
   record.sense = fault.sense;
-  record.hasPlane = hasPlane;
+  record.hasPlane = options.SurfaceData;
   return record;
 }
 
 void AddSiteFault(std::vector<SiteFaults>& sites, std::string_view site, const FaultRecord& fault) {
   if (sites.empty() || sites.back().site != site) sites.push_back({std::string(site), {}});
   sites.back().faults.push_back(fault);
+}
+
+void AddLineFault(std::vector<SiteFaults>& sites, const LineResult& line, long sourceLine,
+                  const ConversionOptions& options) {
+  if (line.outcome != LineOutcome::Converted) return;
+  AddSiteFault(sites, line.site, FaultRecordOf(line.fault, sourceLine, options));
 }
 
 void SiteCollector::Add(std::vector<SiteFaults>&& block) {
@@ -36,6 +42,16 @@ void SiteCollector::Add(std::vector<SiteFaults>&& block) {
     faults.insert(faults.end(), part.faults.begin(), part.faults.end());
   }
   block.clear();
+}
+
+std::vector<SiteFaults> SitesOfLines(std::span<const LineResult> lines,
+                                     const ConversionOptions& options) {
+  std::vector<SiteFaults> block;
+  long line = 0;
+  for (const LineResult& result : lines) AddLineFault(block, result, ++line, options);
+  SiteCollector collector;
+  collector.Add(std::move(block));
+  return std::move(collector.Sites());
 }
 
 namespace {
@@ -78,8 +94,8 @@ std::optional<std::vector<LineRange>> ParseLineRanges(std::string_view text) {
   }
 }
 
-void MarkExcluded(std::vector<SiteFaults>& sites, const std::vector<LineRange>& ranges) {
-  std::vector<LineRange> sorted = ranges;
+void MarkExcluded(std::vector<SiteFaults>& sites, std::span<const LineRange> ranges) {
+  std::vector<LineRange> sorted(ranges.begin(), ranges.end());
   std::sort(sorted.begin(), sorted.end(),
             [](const LineRange& a, const LineRange& b) { return a.first < b.first; });
   // Overlapping ranges merged, so that the last range starting before a line decides.

@@ -1,15 +1,19 @@
-// The faults of a run's converted lines gathered per site, as the analysis takes them:
-// the converter and the page group a run the same way, so that both analyse the same
-// faults in the same order.
+// Which faults of a run are analysed, and as which site: the one rule that the
+// converter (block by block) and the window (from its kept records) both follow.
+// A converted line joins the analysis of its own site (LineResult::site) with its
+// full-precision numbers; copied and error lines do not. Sites are each analysed once,
+// in the order in which their first faults came, their faults in input order.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "analysis/fault_analysis.h"
+#include "conversion_options.h"
 #include "output_line.h"
 
 namespace orvane::analysis {
@@ -20,14 +24,17 @@ struct SiteFaults {
   std::vector<FaultRecord> faults;
 };
 
-// The analysis' record of a converted line's full-precision numbers: `line` is the
-// line of the source file, `hasPlane` whether the run's input holds planes (surface
-// data).
-FaultRecord FaultRecordOf(const FaultNumbers& fault, long line, bool hasPlane);
+// The fault of a converted line whose source line is `line`: its numbers as the run
+// computed them; a plane only where the run reads planes (SurfaceData).
+FaultRecord FaultRecordOf(const FaultNumbers& fault, long line, const ConversionOptions& options);
 
 // Appends a fault to a block's sites: to the last entry when it is of the same site,
 // else to a new one (a block holds a site once for each stretch of its lines).
 void AddSiteFault(std::vector<SiteFaults>& sites, std::string_view site, const FaultRecord& fault);
+
+// Appends the fault of a line to a block's sites when it is a converted line.
+void AddLineFault(std::vector<SiteFaults>& sites, const LineResult& line, long sourceLine,
+                  const ConversionOptions& options);
 
 // A run's sites, each once, in the order in which their first faults came.
 class SiteCollector {
@@ -41,8 +48,12 @@ class SiteCollector {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-// Inclusive line ranges of the faults a user leaves out: "12,15-18" is {12, 12},
-// {15, 18}.
+// The sites of a whole run's records, record i being source line i + 1 (the window's
+// lines): what the converter gathers from the same lines.
+std::vector<SiteFaults> SitesOfLines(std::span<const LineResult> lines,
+                                     const ConversionOptions& options);
+
+// Inclusive ranges of source lines: "12,15-18" is {12, 12}, {15, 18}.
 struct LineRange {
   long first = 0;
   long last = 0;
@@ -53,7 +64,8 @@ struct LineRange {
 // nothing else (no blank). Nothing for any other text.
 std::optional<std::vector<LineRange>> ParseLineRanges(std::string_view text);
 
-// Marks the faults on a line of `ranges` (in any order, overlapping or not) excluded.
-void MarkExcluded(std::vector<SiteFaults>& sites, const std::vector<LineRange>& ranges);
+// Marks every fault on a line of the ranges (in any order, overlapping or not)
+// excluded, as the user left it out.
+void MarkExcluded(std::vector<SiteFaults>& sites, std::span<const LineRange> ranges);
 
 }  // namespace orvane::analysis

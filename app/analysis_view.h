@@ -1,0 +1,136 @@
+// The Analysis page: the stress and kinematic analysis of the last completed run, site
+// by site, as the converter's --analysis computes it (the run's converted lines grouped
+// by site, michael's bootstrap of 1,000 resamples from the engine's seed).
+//
+// At the top a table with a row per site and method: faults analysed, faults left out,
+// sigma1 to sigma3 as trend/plunge, phi, regime, SHmax, mean misfit and michael's 95 %
+// confidence; a click on a row chooses that site and method. Below it, at the left,
+// the faults of the chosen site that fit the chosen method poorly (Angelier's "poor":
+// misfit over 45 degrees or RUP over 75 %) and those the user left out: a click on a
+// fault's row shows its line in the Input page, its check box leaves it out (or takes
+// it back) and analyses the site again. At the right the chosen plot (or all six) of
+// net/analysis_plots.h. The report (JSON or text, as the converter writes it with
+// --exclude of the left-out lines) and the shown plot (SVG, PNG, PDF) are exported
+// from buttons under the list. The window tints the poorly fitting faults' lines
+// (PoorLines) in its Input and Output pages.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/fault_analysis.h"
+#include "analysis/site_faults.h"
+#include "analysis_plots.h"
+#include "conversion_options.h"
+#include "output_line.h"
+
+class QComboBox;
+class QPlainTextEdit;
+class QTextEdit;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+
+namespace orvane::app {
+
+class AnalysisPlotView;
+
+class AnalysisView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AnalysisView(QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ public:
+  // Analyses the run's records (record i is line i + 1) and shows the site shown
+  // before, or the first; the faults left out before are taken back unless
+  // `keepLeftOut` (the same input untilted otherwise).
+  void SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
+              bool keepLeftOut = false);
+  // The faults of every site, left out or not.
+  std::size_t FaultCount() const;
+
+  // The source lines (1-based) the user left out, ascending: what --exclude takes.
+  std::vector<long> LeftOutLines() const;
+  // Leaves the fault of a source line out, or takes it back, and analyses its site again.
+  void SetLeftOut(long line, bool leftOut);
+
+  // The source lines (1-based, ascending) of every site's faults that fit the chosen
+  // method poorly, those left out not counted: what the window tints.
+  std::vector<long> PoorLines() const;
+
+  // The report of every site as the converter writes it: JSON or text.
+  std::string Report(bool json) const;
+  // Writes the report (JSON for a name ending in .json, any case, else text) or the
+  // shown plot (by the name's extension: .svg, .png, .pdf). False with the message.
+  bool ExportReport(const QString& path, QString* error) const;
+  bool ExportPlot(const QString& path, QString* error) const;
+
+  // The sites analysed, in order, and the chosen one's analysis (null without a run).
+  int SiteCount() const { return static_cast<int>(sites_.size()); }
+  const analysis::SiteAnalysis* ChosenAnalysis() const;
+  QString ChosenSite() const;
+  StressMethod ChosenMethod() const;
+  std::optional<PlotKind> ChosenKind() const;  // none: all six
+
+  // Controls, for the window and its tests.
+  QTableWidget* SiteTable() const { return table_; }
+  QTableWidget* FaultList() const { return faults_; }  // row per listed fault
+  QComboBox* SiteChooser() const { return siteChooser_; }
+  QComboBox* MethodChooser() const { return methodChooser_; }
+  QComboBox* KindChooser() const { return kindChooser_; }
+  QPushButton* ExportReportButton() const { return exportReport_; }
+  QPushButton* ExportPlotButton() const { return exportPlot_; }
+
+ signals:
+  // A listed fault was clicked: its line, 0-based.
+  void FaultClicked(int line);
+  // PoorLines changed: a new run, a fault left out or taken back, another method.
+  void PoorLinesChanged();
+
+ private:
+  void Analyse(std::size_t site);
+  void ShowTable();
+  void ShowChosenRow();
+  void FitTable();  // the table as high as its rows, until the user moves the divider  // the
+                    // table's row of the chosen site and method selected
+  void ShowFaults();
+  void ShowPlot();
+  void AskExportReport();
+  void AskExportPlot();
+
+  std::vector<analysis::SiteFaults> sites_;
+  std::vector<analysis::SiteAnalysis> analyses_;
+  std::set<long> leftOut_;
+  bool filling_ = false;
+  bool userSized_ = false;  // the user moved the divider under the table  // the program, not the
+                            // user, is changing the controls
+
+  QSplitter* split_ = nullptr;
+  QTableWidget* table_;
+  QComboBox* siteChooser_;
+  QComboBox* methodChooser_;
+  QComboBox* kindChooser_;
+  QTableWidget* faults_;
+  QLabel* legend_;
+  QLabel* count_;  // how many listed faults fit poorly
+  QPushButton* exportReport_;
+  QPushButton* exportPlot_;
+  AnalysisPlotView* plot_;
+};
+
+// Tints the panes' lines of the given source lines (1-based) a pale red over their
+// own formats, as extra selections that leave the text and its formats unchanged;
+// the lines tinted before lose their tint.
+void TintPoorLines(QTextEdit& pane, std::span<const long> lines);
+void TintPoorLines(QPlainTextEdit& pane, std::span<const long> lines);
+
+}  // namespace orvane::app
