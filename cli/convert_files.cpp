@@ -374,6 +374,9 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     if (job.analysis) report.emplace(IsJsonName(*job.analysis));
     std::vector<analysis::SiteAnalysis> analysed;
     std::vector<std::string> siteNames;
+    // A site's name is text of the input (UTF-8 where valid, else Windows-1252, as the
+    // input's other text); the report and the plots are UTF-8.
+    for (SiteFaults& site : result.sites) site.site = DecodeFileText(site.site).text;
     if (report || plotFile) {
       AnalyseSites(result.sites, job.analysisSettings,
                    [&](const SiteFaults& site, analysis::SiteAnalysis&& siteAnalysis) {

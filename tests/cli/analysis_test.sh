@@ -257,5 +257,12 @@ every_line_once() {
 }
 check "threads: every converted line analysed once" every_line_once
 
+# A site named in a Windows-1252 book is named in UTF-8 in the report and the plots.
+printf '# site Caf\xe9\n' >latin.txt
+grep -v '^#' book.txt >>latin.txt
+"$convert" --analysis latin.json --plot latin.svg --plot-kind stress latin.txt >/dev/null 2>&1
+check "a Windows-1252 site name in UTF-8: the report" has latin.json '"site":"Café"'
+check "a Windows-1252 site name in UTF-8: the plot" has latin.svg 'Café: Stress axes'
+
 echo "analysis: $pass passed, $fail failed"
 [ $fail = 0 ]
