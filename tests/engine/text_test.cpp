@@ -121,7 +121,7 @@ TEST(Text, CaseIsFoldedForAsciiLettersOnly) {
   EXPECT_TRUE(SameIgnoringCase("DataRule", "DATARULE"));
   EXPECT_FALSE(SameIgnoringCase("rule", "rules"));
   EXPECT_FALSE(SameIgnoringCase("\xC9", "\xE9"));  // Windows-1252 letters stay apart
-  EXPECT_FALSE(SameIgnoringCase("@", "`"));          // 0x40 and 0x60 are no letters
+  EXPECT_FALSE(SameIgnoringCase("@", "`"));        // 0x40 and 0x60 are no letters
   EXPECT_EQ(FoldedWord("Right-Lateral"), "rightlateral");
   EXPECT_EQ(FoldedWord("Dip_Direction \t"), "dipdirection");
   EXPECT_EQ(LowerExtension("a/Site.CSV"), ".csv");
