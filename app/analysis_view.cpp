@@ -465,15 +465,14 @@ void AnalysisView::ShowPlot() {
   plot_->Show(ChosenAnalysis(), ChosenKind(), options);
 }
 
-std::string AnalysisView::Report(bool json) const {
-  analysis::AnalysisWriter writer(json);
+std::string AnalysisView::Report(analysis::ReportForm form) const {
+  analysis::AnalysisWriter writer(form);
   for (std::size_t i = 0; i < sites_.size(); ++i) writer.Add({sites_[i].site, &analyses_[i]});
   return writer.Finish();
 }
 
 bool AnalysisView::ExportReport(const QString& path, QString* error) const {
-  return WriteWholeFile(path, Report(path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)),
-                        error);
+  return WriteWholeFile(path, Report(analysis::ReportFormOfName(path.toStdString())), error);
 }
 
 bool AnalysisView::ExportPlot(const QString& path, QString* error) const {
@@ -495,9 +494,11 @@ bool AnalysisView::ExportPlot(const QString& path, QString* error) const {
 }
 
 void AnalysisView::AskExportReport() {
-  const auto chosen =
-      AskFileName(this, {FileDialogKind::Save, QStringLiteral("JSON (*.json);;Text report (*.txt)"),
-                         QStringLiteral("analysis.json")});
+  const auto chosen = AskFileName(
+      this,
+      {FileDialogKind::Save,
+       QStringLiteral("JSON (*.json);;CSV of the per-fault values (*.csv);;Text report (*.txt)"),
+       QStringLiteral("analysis.json")});
   if (!chosen) return;
   QString error;
   if (!ExportReport(*chosen, &error)) ShowError(this, error);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_report.h"
 #include "analysis/fault_analysis.h"
 #include "analysis/site_faults.h"
 #include "analysis_plots.h"
@@ -67,9 +68,9 @@ class AnalysisView : public QWidget {
   // method poorly, those left out not counted: what the window tints.
   std::vector<long> PoorLines() const;
 
-  // The report of every site as the converter writes it: JSON or text.
-  std::string Report(bool json) const;
-  // Writes the report (JSON for a name ending in .json, any case, else text) or the
+  // The report of every site as the converter writes it: JSON, CSV or text.
+  std::string Report(analysis::ReportForm form) const;
+  // Writes the report (by the name's extension as the converter's --analysis) or the
   // shown plot (by the name's extension: .svg, .png, .pdf). False with the message.
   bool ExportReport(const QString& path, QString* error) const;
   bool ExportPlot(const QString& path, QString* error) const;
