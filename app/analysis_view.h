@@ -9,7 +9,7 @@
 // misfit over 45 degrees or RUP over 75 %) and those the user left out: a click on a
 // fault's row shows its line in the Input page, its check box leaves it out (or takes
 // it back) and analyses the site again. At the right the chosen plot (or all six) of
-// net/analysis_plots.h. The report (JSON or text, as the converter writes it with
+// net/analysis_plots.h. The report (JSON, CSV or text, as the converter writes it with
 // --exclude of the left-out lines) and the shown plot (SVG, PNG, PDF) are exported
 // from buttons under the list. The window tints the poorly fitting faults' lines
 // (PoorLines) in its Input and Output pages.
