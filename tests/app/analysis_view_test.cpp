@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -303,6 +304,36 @@ class AnalysisViewTest : public QObject {
     QVERIFY(!a.ExportPlot(dir_.filePath("plot.txt"), &error));
     QCOMPARE(error, "Cannot write \"" + dir_.filePath("plot.txt") +
                         "\": the name must end in .svg, .png or .pdf");
+    QVERIFY(p.errors.isEmpty());
+  }
+
+  void pdfReportHasAPagePerSite() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    AnalysisView& a = *w.Analysis1;
+    QString error;
+    QVERIFY(!a.ExportPdfReport(dir_.filePath("none.pdf"), &error));
+    QCOMPARE(error, QString("No analysis to export: convert first"));
+    QVERIFY(!QFile::exists(dir_.filePath("none.pdf")));
+
+    // The page objects of a PDF file ("/Type /Page", not "/Type /Pages").
+    const auto pages = [](const QByteArray& pdf) {
+      return static_cast<int>(
+          QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    };
+    p.Convert(kOneBadFault);
+    QVERIFY(a.ExportPdfReport(dir_.filePath("one.pdf"), &error));
+    const QByteArray one = ReadAll(dir_.filePath("one.pdf"));
+    QVERIFY(one.startsWith("%PDF-"));
+    QCOMPARE(pages(one), 1);
+
+    QVERIFY(w.LoadInputFile(kThreeSites));
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QCOMPARE(a.SiteCount(), 3);
+    p.nextFileNames = {dir_.filePath("three.pdf")};
+    QTest::mouseClick(a.ExportPdfReportButton(), Qt::LeftButton);
+    const QByteArray three = ReadAll(dir_.filePath("three.pdf"));
+    QCOMPARE(pages(three), 3);
     QVERIFY(p.errors.isEmpty());
   }
 };
