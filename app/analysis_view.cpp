@@ -1,10 +1,15 @@
 #include "analysis_view.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -179,6 +184,8 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   exportReport_->setObjectName(QStringLiteral("ExportReport1"));
   exportPlot_ = new QPushButton(QStringLiteral("Export plot..."), this);
   exportPlot_->setObjectName(QStringLiteral("ExportPlot1"));
+  exportPdf_ = new QPushButton(QStringLiteral("Export PDF report..."), this);
+  exportPdf_->setObjectName(QStringLiteral("ExportPdfReport1"));
 
   plot_ = new AnalysisPlotView(this);
 
@@ -191,6 +198,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(exportReport_);
   buttons->addWidget(exportPlot_);
+  buttons->addWidget(exportPdf_);
   leftLayout->addLayout(buttons);
 
   auto* right = new QWidget(this);
@@ -251,6 +259,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   });
   connect(exportReport_, &QPushButton::clicked, this, &AnalysisView::AskExportReport);
   connect(exportPlot_, &QPushButton::clicked, this, &AnalysisView::AskExportPlot);
+  connect(exportPdf_, &QPushButton::clicked, this, &AnalysisView::AskExportPdfReport);
 }
 
 void AnalysisView::SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
@@ -465,15 +474,14 @@ void AnalysisView::ShowPlot() {
   plot_->Show(ChosenAnalysis(), ChosenKind(), options);
 }
 
-std::string AnalysisView::Report(bool json) const {
-  analysis::AnalysisWriter writer(json);
+std::string AnalysisView::Report(analysis::ReportForm form) const {
+  analysis::AnalysisWriter writer(form);
   for (std::size_t i = 0; i < sites_.size(); ++i) writer.Add({sites_[i].site, &analyses_[i]});
   return writer.Finish();
 }
 
 bool AnalysisView::ExportReport(const QString& path, QString* error) const {
-  return WriteWholeFile(path, Report(path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)),
-                        error);
+  return WriteWholeFile(path, Report(analysis::ReportFormOfName(path.toStdString())), error);
 }
 
 bool AnalysisView::ExportPlot(const QString& path, QString* error) const {
@@ -494,10 +502,103 @@ bool AnalysisView::ExportPlot(const QString& path, QString* error) const {
   return true;
 }
 
+bool AnalysisView::ExportPdfReport(const QString& path, QString* error) const {
+  if (SiteCount() == 0) {
+    *error = QStringLiteral("No analysis to export: convert first");
+    return false;
+  }
+  // A page as wide as the plots: the site's three rows of the table, then its plots
+  // at one point per pixel of their drawing, as the converter's PDF pages.
+  const PlotSize plots = AnalysisPlotSize(std::nullopt);
+  constexpr double kMargin = 16, kRow = 20;
+  const int columns = table_->columnCount();
+  const double tableHeight = 2 * kMargin + 4 * kRow;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(72);
+    pdf.setCreator(QStringLiteral("Orvane"));
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(plots.width, tableHeight + plots.height), QPageSize::Point),
+                    QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&pdf)) {
+      *error = "Cannot write \"" + path + "\": the document could not be made";
+      return false;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QFont font = painter.font();
+    font.setPointSizeF(12);
+    QFont bold = font;
+    bold.setBold(true);
+    // Columns as wide as their widest text over every site, so that the pages agree.
+    std::vector<double> widths(static_cast<std::size_t>(columns), 0);
+    const auto text = [this](int row, int column) {
+      const QTableWidgetItem* item =
+          row < 0 ? table_->horizontalHeaderItem(column) : table_->item(row, column);
+      return item ? item->text() : QString();
+    };
+    for (int row = -1; row < table_->rowCount(); ++row) {
+      const QFontMetricsF metrics(row < 0 ? bold : font, &pdf);
+      for (int c = 0; c < columns; ++c)
+        widths[static_cast<std::size_t>(c)] = std::max(
+            widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(text(row, c)) + 12);
+    }
+    double total = 0;
+    for (double w : widths) total += w;
+    const double scale = std::min(1.0, (plots.width - 2 * kMargin) / std::max(total, 1.0));
+    for (int s = 0; s < SiteCount(); ++s) {
+      if (s > 0 && !pdf.newPage()) {
+        *error = "Cannot write \"" + path + "\": the document could not be made";
+        return false;
+      }
+      painter.save();
+      painter.translate(kMargin, kMargin);
+      painter.scale(scale, scale);
+      for (int line = 0; line < 4; ++line) {
+        const int row = line == 0 ? -1 : s * 3 + line - 1;
+        painter.setFont(line == 0 ? bold : font);
+        double x = 0;
+        for (int c = 0; c < columns; ++c) {
+          painter.drawText(QRectF(x, line * kRow, widths[static_cast<std::size_t>(c)], kRow),
+                           Qt::AlignLeft | Qt::AlignVCenter, text(row, c));
+          x += widths[static_cast<std::size_t>(c)];
+        }
+      }
+      painter.setPen(QPen(Qt::gray, 0.5));
+      painter.drawLine(QPointF(0, kRow), QPointF(total, kRow));
+      painter.restore();
+      const std::size_t i = static_cast<std::size_t>(s);
+      PlotOptions options;
+      options.method = ChosenMethod();
+      const SitePlots site[] = {{sites_[i].site, &analyses_[i]}};
+      PaintDrawing(painter, QRectF(0, tableHeight, plots.width, plots.height),
+                   [&](NetCanvas& canvas, const NetArea& area) {
+                     DrawSitesPlots(canvas, area, site, std::nullopt, options);
+                   });
+    }
+    painter.end();
+  }
+  return WriteWholeFile(
+      path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+}
+
+void AnalysisView::AskExportPdfReport() {
+  const auto chosen = AskFileName(
+      this, {FileDialogKind::Save, QStringLiteral("PDF (*.pdf)"), QStringLiteral("analysis.pdf")});
+  if (!chosen) return;
+  QString error;
+  if (!ExportPdfReport(*chosen, &error)) ShowError(this, error);
+}
+
 void AnalysisView::AskExportReport() {
-  const auto chosen =
-      AskFileName(this, {FileDialogKind::Save, QStringLiteral("JSON (*.json);;Text report (*.txt)"),
-                         QStringLiteral("analysis.json")});
+  const auto chosen = AskFileName(
+      this,
+      {FileDialogKind::Save,
+       QStringLiteral("JSON (*.json);;CSV of the per-fault values (*.csv);;Text report (*.txt)"),
+       QStringLiteral("analysis.json")});
   if (!chosen) return;
   QString error;
   if (!ExportReport(*chosen, &error)) ShowError(this, error);

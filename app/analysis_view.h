@@ -9,10 +9,11 @@
 // misfit over 45 degrees or RUP over 75 %) and those the user left out: a click on a
 // fault's row shows its line in the Input page, its check box leaves it out (or takes
 // it back) and analyses the site again. At the right the chosen plot (or all six) of
-// net/analysis_plots.h. The report (JSON or text, as the converter writes it with
-// --exclude of the left-out lines) and the shown plot (SVG, PNG, PDF) are exported
-// from buttons under the list. The window tints the poorly fitting faults' lines
-// (PoorLines) in its Input and Output pages.
+// net/analysis_plots.h. The report (JSON, CSV or text, as the converter writes it with
+// --exclude of the left-out lines), the shown plot (SVG, PNG, PDF) and a PDF report (a
+// page per site: its table rows and plots) are exported from buttons under the list.
+// The window tints the poorly fitting faults' lines (PoorLines) in its Input and Output
+// pages.
 #pragma once
 
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_report.h"
 #include "analysis/fault_analysis.h"
 #include "analysis/site_faults.h"
 #include "analysis_plots.h"
@@ -67,12 +69,15 @@ class AnalysisView : public QWidget {
   // method poorly, those left out not counted: what the window tints.
   std::vector<long> PoorLines() const;
 
-  // The report of every site as the converter writes it: JSON or text.
-  std::string Report(bool json) const;
-  // Writes the report (JSON for a name ending in .json, any case, else text) or the
+  // The report of every site as the converter writes it: JSON, CSV or text.
+  std::string Report(analysis::ReportForm form) const;
+  // Writes the report (by the name's extension as the converter's --analysis) or the
   // shown plot (by the name's extension: .svg, .png, .pdf). False with the message.
   bool ExportReport(const QString& path, QString* error) const;
   bool ExportPlot(const QString& path, QString* error) const;
+  // Writes the PDF report: a page per site, its rows of the table above its six plots
+  // (the chosen method's). False with the message.
+  bool ExportPdfReport(const QString& path, QString* error) const;
 
   // The sites analysed, in order, and the chosen one's analysis (null without a run).
   int SiteCount() const { return static_cast<int>(sites_.size()); }
@@ -89,6 +94,7 @@ class AnalysisView : public QWidget {
   QComboBox* KindChooser() const { return kindChooser_; }
   QPushButton* ExportReportButton() const { return exportReport_; }
   QPushButton* ExportPlotButton() const { return exportPlot_; }
+  QPushButton* ExportPdfReportButton() const { return exportPdf_; }
 
  signals:
   // A listed fault was clicked: its line, 0-based.
@@ -106,6 +112,7 @@ class AnalysisView : public QWidget {
   void ShowPlot();
   void AskExportReport();
   void AskExportPlot();
+  void AskExportPdfReport();
 
   std::vector<analysis::SiteFaults> sites_;
   std::vector<analysis::SiteAnalysis> analyses_;
@@ -124,6 +131,7 @@ class AnalysisView : public QWidget {
   QLabel* count_;  // how many listed faults fit poorly
   QPushButton* exportReport_;
   QPushButton* exportPlot_;
+  QPushButton* exportPdf_ = nullptr;
   AnalysisPlotView* plot_;
 };
 

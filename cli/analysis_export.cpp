@@ -1,19 +1,6 @@
 #include "analysis_export.h"
 
-#include <algorithm>
-
-#include "analysis/analysis_report.h"
-
 namespace orvane::cli {
-
-bool IsJsonName(std::string_view fileName) {
-  constexpr std::string_view kExtension = ".json";
-  if (fileName.size() < kExtension.size()) return false;
-  const std::string_view end = fileName.substr(fileName.size() - kExtension.size());
-  return std::equal(end.begin(), end.end(), kExtension.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
-}
 
 void AnalyseSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings,
                   const std::function<void(const SiteFaults&, analysis::SiteAnalysis&&)>& each) {
@@ -25,7 +12,7 @@ void AnalyseSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settin
 
 std::string AnalysisOfSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings) {
   // One site's analysis at a time: each holds its right dihedra grid.
-  analysis::AnalysisWriter writer(settings.json);
+  analysis::AnalysisWriter writer(settings.form);
   AnalyseSites(sites, settings,
                [&writer](const SiteFaults& site, analysis::SiteAnalysis&& analysed) {
                  writer.Add({site.site, &analysed});

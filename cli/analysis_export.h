@@ -1,6 +1,6 @@
 // The analysis of a converter run: the faults of its converted lines gathered per site
 // as the blocks of the run come in (analysis/site_faults.h), analysed site by site, and written as
-// JSON or as a text report (analysis_report.h).
+// JSON, as CSV or as a text report (analysis_report.h).
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/analysis_report.h"
 #include "analysis/fault_analysis.h"
 #include "analysis/site_faults.h"
 
@@ -20,22 +21,18 @@ using analysis::ParseLineRanges;
 using analysis::SiteCollector;
 using analysis::SiteFaults;
 
-// Whether the analysis of a file of this name is JSON: a name that ends in ".json" in
-// any letter case ("site.JSON"); every other name gets the text report.
-bool IsJsonName(std::string_view fileName);
-
 struct AnalysisSettings {
   analysis::AnalysisOptions options;
   std::vector<LineRange> exclude;  // source lines whose faults are left out, "excluded"
-  bool json = false;
+  analysis::ReportForm form = analysis::ReportForm::Text;
 };
 
 // Analyses each site (its faults on an excluded line marked so, in place) and hands
-// it to `each`, one site at a time in the order given; `json` is not read.
+// it to `each`, one site at a time in the order given; `form` is not read.
 void AnalyseSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings,
                   const std::function<void(const SiteFaults&, analysis::SiteAnalysis&&)>& each);
 
-// AnalyseSites written all together as JSON or as the text report.
+// AnalyseSites written all together as JSON, CSV or the text report.
 std::string AnalysisOfSites(std::vector<SiteFaults>& sites, const AnalysisSettings& settings);
 
 }  // namespace orvane::cli

@@ -371,7 +371,7 @@ int ConvertFiles(const FileJob& job, StandardStreams streams) {
     }
     // One analysis for the report and the plots; the plots need every site's at once.
     std::optional<analysis::AnalysisWriter> report;
-    if (job.analysis) report.emplace(IsJsonName(*job.analysis));
+    if (job.analysis) report.emplace(analysis::ReportFormOfName(*job.analysis));
     std::vector<analysis::SiteAnalysis> analysed;
     std::vector<std::string> siteNames;
     // A site's name is text of the input (UTF-8 where valid, else Windows-1252, as the

@@ -39,7 +39,7 @@ struct FileJob {
   // then carries nothing else (no output line without an -o file). A file that
   // exists and is not a regular one (/dev/null, a named pipe) is written directly.
   std::optional<std::string> analysis;
-  AnalysisSettings analysisSettings;  // its `json` follows from the name
+  AnalysisSettings analysisSettings;  // its `form` follows from the name
   // The plots of that analysis (made without a report when `analysis` is not given):
   // an .svg, .png or .pdf file name (PlotNameError), one kind or all of them, the
   // stress method of the stress, misfit and Mohr plots.

@@ -313,7 +313,8 @@ constexpr CliOption kCliOptions[] = {
      .help = "also analyse the converted faults: P, T and B axes, the\n"
              "kinematic axes, the right dihedra and three stress\n"
              "inversions (michael, angelier, iterative) per site, written\n"
-             "as JSON when FILE ends in .json, else as a text report;\n"
+             "as JSON when FILE ends in .json, as CSV of the per-fault\n"
+             "values when it ends in .csv, else as a text report;\n"
              "\"-\" writes the report to standard output, and the\n"
              "converted lines then go only to -o files",
      .take = &TakeAnalysis},

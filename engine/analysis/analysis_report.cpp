@@ -1,11 +1,14 @@
 #include "analysis/analysis_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
+#include "fault_file.h"
+#include "formats/spreadsheet_text.h"
 #include "numbers.h"
 #include "text.h"
 
@@ -480,33 +483,116 @@ void SiteText(std::string& out, const NamedSite& site) {
   }
 }
 
+// --- CSV --------------------------------------------------------------------------------
+
+constexpr std::string_view kCsvHeader =
+    "site,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge,michael_misfit,michael_rup,"
+    "angelier_misfit,angelier_rup,iterative_misfit,iterative_rup,left_out";
+
+void AppendCsvNumber(std::string& out, double x, double wrap = 0) {
+  out += ',';
+  out += Fixed(x, 2, wrap, 1, true);
+}
+
+void SiteCsv(std::string& out, const NamedSite& site) {
+  const SiteAnalysis& a = *site.analysis;
+  const std::string name = Clean(site.name);
+  const StressResult* methods[] = {&a.michael, &a.angelier, &a.iterative};
+  // Both lists are in input order: merged by line, a site's rows follow its file.
+  std::size_t i = 0, l = 0;
+  while (i < a.faults.size() || l < a.leftOut.size()) {
+    const bool analysed =
+        l == a.leftOut.size() || (i < a.faults.size() && a.faults[i].line <= a.leftOut[l].line);
+    AppendCsvTextCell(out, name);
+    out += ',';
+    if (analysed) {
+      out += Int(a.faults[i].line);
+      const FaultAxes& axes = a.faultAxes[i];
+      for (const Vector3* v : {&axes.p, &axes.t, &axes.b}) {
+        const Axis axis = AxisOf(*v);
+        AppendCsvNumber(out, axis.trend, 360);
+        AppendCsvNumber(out, axis.plunge);
+      }
+      for (const StressResult* r : methods) {
+        if (r->computed && i < r->misfit.size() && i < r->rup.size()) {
+          AppendCsvNumber(out, r->misfit[i]);
+          AppendCsvNumber(out, r->rup[i]);
+        } else {
+          out += ",,";
+        }
+      }
+      out += ',';
+      ++i;
+    } else {
+      out += Int(a.leftOut[l].line);
+      out += ",,,,,,,,,,,,,";
+      AppendCsvTextCell(out, Clean(a.leftOut[l].reason));
+      ++l;
+    }
+    out += kFaultFileLineEnd;
+  }
+}
+
 }  // namespace
 
+ReportForm ReportFormOfName(std::string_view fileName) {
+  const auto endsWith = [fileName](std::string_view extension) {
+    if (fileName.size() < extension.size()) return false;
+    const std::string_view end = fileName.substr(fileName.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+      return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+  };
+  return endsWith(".json")  ? ReportForm::Json
+         : endsWith(".csv") ? ReportForm::Csv
+                            : ReportForm::Text;
+}
+
 void AnalysisWriter::Add(const NamedSite& site) {
-  if (json_) {
-    Json j;
-    j.out = std::move(out_);
-    if (sites_ == 0) {
-      j.Open('{');
-      j.Key("sites");
-      j.Open('[');
-    } else {
-      j.out += ',';
+  switch (form_) {
+    case ReportForm::Json: {
+      Json j;
+      j.out = std::move(out_);
+      if (sites_ == 0) {
+        j.Open('{');
+        j.Key("sites");
+        j.Open('[');
+      } else {
+        j.out += ',';
+      }
+      SiteJson(j, site);
+      out_ = std::move(j.out);
+      break;
     }
-    SiteJson(j, site);
-    out_ = std::move(j.out);
-  } else {
-    if (sites_ > 0) out_ += '\n';
-    SiteText(out_, site);
+    case ReportForm::Text:
+      if (sites_ > 0) out_ += '\n';
+      SiteText(out_, site);
+      break;
+    case ReportForm::Csv:
+      if (sites_ == 0) {
+        out_ += kCsvHeader;
+        out_ += kFaultFileLineEnd;
+      }
+      SiteCsv(out_, site);
+      break;
   }
   ++sites_;
 }
 
 std::string AnalysisWriter::Finish() {
-  if (json_) {
-    out_ += sites_ == 0 ? "{\"sites\":[]}\n" : "]}\n";
-  } else if (sites_ == 0) {
-    out_ = "No site to analyse.\n";
+  switch (form_) {
+    case ReportForm::Json:
+      out_ += sites_ == 0 ? "{\"sites\":[]}\n" : "]}\n";
+      break;
+    case ReportForm::Text:
+      if (sites_ == 0) out_ = "No site to analyse.\n";
+      break;
+    case ReportForm::Csv:
+      if (sites_ == 0) {
+        out_ += kCsvHeader;
+        out_ += kFaultFileLineEnd;
+      }
+      break;
   }
   sites_ = 0;
   return std::exchange(out_, std::string());
@@ -520,6 +606,12 @@ std::string AnalysisJson(std::span<const NamedSite> sites) {
 
 std::string AnalysisText(std::span<const NamedSite> sites) {
   AnalysisWriter writer(false);
+  for (const NamedSite& site : sites) writer.Add(site);
+  return writer.Finish();
+}
+
+std::string AnalysisCsv(std::span<const NamedSite> sites) {
+  AnalysisWriter writer(ReportForm::Csv);
   for (const NamedSite& site : sites) writer.Add(site);
   return writer.Finish();
 }

@@ -44,6 +44,19 @@
 // reasons are written as in JSON strings, without quotes and escapes: control bytes
 // become "?", bytes that are not UTF-8 U+FFFD. Sites are separated by a blank line; no
 // site at all is "No site to analyse.\n".
+//
+// CSV (RFC 4180, rows ending in CR LF as the converter's CSV output does), the per-fault
+// values for spreadsheets: a header and one row per fault of each site, those analysed
+// and those left out, by their lines:
+//   site,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge,michael_misfit,
+//       michael_rup,angelier_misfit,angelier_rup,iterative_misfit,iterative_rup,left_out
+//   quarry,3,0,45,180,45,90,0,4.25,10,,,0,50,
+//   quarry,4,,,,,,,,,,,,,no lineation
+// Numbers as in JSON; a method not computed leaves its two cells empty; a fault left
+// out has only its site, line and reason. Names and reasons are cleaned as in the text
+// report and written as the CSV output writes text (formats/spreadsheet_text.h): quoted
+// where they hold a comma or quote, an apostrophe before a leading "=", "+", "-" or "@".
+// No site at all is the header alone.
 #pragma once
 
 #include <span>
@@ -59,20 +72,29 @@ struct NamedSite {
   const SiteAnalysis* analysis = nullptr;  // never null
 };
 
+enum class ReportForm { Text, Json, Csv };
+
+// The form of a report file by its name's extension, in any letter case: ".json" JSON,
+// ".csv" CSV, every other name ("-", "site.txt", "a.json.txt") text.
+ReportForm ReportFormOfName(std::string_view fileName);
+
 std::string AnalysisJson(std::span<const NamedSite> sites);
 std::string AnalysisText(std::span<const NamedSite> sites);
+std::string AnalysisCsv(std::span<const NamedSite> sites);
 
 // The same bytes built one site at a time, so that a caller with many sites need hold
 // only one site's analysis (its right dihedra grid) at a time.
 class AnalysisWriter {
  public:
-  explicit AnalysisWriter(bool json) : json_(json) {}
+  explicit AnalysisWriter(ReportForm form) : form_(form) {}
+  // JSON or text.
+  explicit AnalysisWriter(bool json) : form_(json ? ReportForm::Json : ReportForm::Text) {}
   void Add(const NamedSite& site);
-  // The whole JSON or text; the writer is then empty.
+  // The whole report; the writer is then empty.
   std::string Finish();
 
  private:
-  bool json_;
+  ReportForm form_;
   std::size_t sites_ = 0;
   std::string out_;
 };

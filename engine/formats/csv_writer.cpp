@@ -16,20 +16,6 @@ namespace orvane {
 
 namespace {
 
-// A text cell: with an apostrophe before text that a spreadsheet would run as a
-// formula, and quoted only when it must be: when it holds a comma, a quote, CR or
-// LF; a quote inside is doubled.
-void AppendTextCell(std::string& out, std::string_view text) {
-  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
-  if (quoted) out += '"';
-  if (NeedsFormulaGuard(text)) out += '\'';
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  if (quoted) out += '"';
-}
-
 // ",P trend,P plunge,T trend,T plunge,B trend,B plunge" of the fault's numbers at
 // full precision, rounded as the line's numbers are; six empty cells for a fault that
 // gives no slip vector (SlipOf).
@@ -83,12 +69,12 @@ class CsvRows final : public FaultRowWriter {
     out += ',';
     if (written.sense != 0) out += written.sense;
     out += ',';
-    AppendTextCell(out, fault.comment);
+    AppendCsvTextCell(out, fault.comment);
     out += ',';
     AppendInteger(out, static_cast<double>(fault.lineNumber));
     AppendAxes(fault.line.fault, oneDecimal, out);
     out += ',';
-    AppendTextCell(out, fault.SiteOr(options.location));
+    AppendCsvTextCell(out, fault.SiteOr(options.location));
     out += kFaultFileLineEnd;
   }
 };

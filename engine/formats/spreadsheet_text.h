@@ -6,6 +6,7 @@
 // reads back as it was written: "=A1" <-> "'=A1", "'=A1" <-> "''=A1".
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -23,6 +24,20 @@ inline bool NeedsFormulaGuard(std::string_view text) {
 inline std::string_view WithoutFormulaGuard(std::string_view cell) {
   if (cell.starts_with('\'') && NeedsFormulaGuard(cell)) cell.remove_prefix(1);
   return cell;
+}
+
+// A CSV text cell as the CSV writers write it (RFC 4180): with the apostrophe before
+// text that needs the guard, and quoted only when it must be, when it holds a comma,
+// a quote, CR or LF; a quote inside is doubled: "=A1" -> "'=A1", "a, b" -> "\"a, b\"".
+inline void AppendCsvTextCell(std::string& out, std::string_view text) {
+  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+  if (quoted) out += '"';
+  if (NeedsFormulaGuard(text)) out += '\'';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  if (quoted) out += '"';
 }
 
 }  // namespace orvane

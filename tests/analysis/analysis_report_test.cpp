@@ -140,6 +140,58 @@ a up to 75, p above), Angelier's classes; poor: a misfit above 45 or a RUP above
 )");
 }
 
+TEST(AnalysisCsv, RowsOfFaultsAnalysedAndLeftOutByLine) {
+  // The small site (line 4 left out between 3 and 5, angelier not computed) under a
+  // name a spreadsheet would take for a formula, then a site whose faults are all left
+  // out, its name holding a line feed and its reasons a comma.
+  const SiteAnalysis a = SmallSite();
+  SiteAnalysis b;
+  b.leftOut = {{9, "unknown sense 'X'"}, {10, "numbers, not finite"}};
+  const NamedSite sites[] = {{"=north, \"quarry\"", &a}, {"-3 m\nwall", &b}};
+  EXPECT_EQ(AnalysisCsv(sites),
+            "site,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge,michael_misfit,"
+            "michael_rup,angelier_misfit,angelier_rup,iterative_misfit,iterative_rup,left_out\r\n"
+            "\"'=north, \"\"quarry\"\"\",3,0,45,180,45,90,0,4.25,10,,,0,50,\r\n"
+            "\"'=north, \"\"quarry\"\"\",4,,,,,,,,,,,,,no lineation\r\n"
+            "\"'=north, \"\"quarry\"\"\",5,12.35,0,102.5,89.99,102.5,0,50,80.5,,,22.5,75,\r\n"
+            "'-3 m?wall,9,,,,,,,,,,,,,unknown sense 'X'\r\n"
+            "'-3 m?wall,10,,,,,,,,,,,,,\"numbers, not finite\"\r\n");
+  // No site: the header alone; a writer fed one site at a time gives the same bytes.
+  EXPECT_EQ(AnalysisCsv({}),
+            "site,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge,michael_misfit,"
+            "michael_rup,angelier_misfit,angelier_rup,iterative_misfit,iterative_rup,left_out\r\n");
+  AnalysisWriter writer(ReportForm::Csv);
+  for (const NamedSite& site : sites) writer.Add(site);
+  EXPECT_EQ(writer.Finish(), AnalysisCsv(sites));
+}
+
+TEST(ReportFormOfName, ExtensionInAnyCase) {
+  const struct {
+    const char* name;
+    ReportForm form;
+  } cases[] = {
+      {"a.json", ReportForm::Json},
+      {"A.JSON", ReportForm::Json},
+      {"site.Json", ReportForm::Json},
+      {".json", ReportForm::Json},
+      {"dir.d/x.json", ReportForm::Json},
+      {"a.csv", ReportForm::Csv},
+      {"B.CSV", ReportForm::Csv},
+      {".csv", ReportForm::Csv},
+      {"", ReportForm::Text},
+      {"-", ReportForm::Text},
+      {"json", ReportForm::Text},
+      {"a.json.txt", ReportForm::Text},
+      {"a.jsonl", ReportForm::Text},
+      {"a_json", ReportForm::Text},
+      {"a.js", ReportForm::Text},
+      {"a.csv.txt", ReportForm::Text},
+      {"a_csv", ReportForm::Text},
+      {"csv", ReportForm::Text},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportFormOfName(c.name), c.form) << c.name;
+}
+
 TEST(AnalysisJson, NamesAndReasonsAlwaysGiveValidUtf8Json) {
   // Site names come from the field book and reasons quote it: any bytes at all.
   struct Case {
@@ -390,16 +442,19 @@ TEST(AnalysisJson, KeysOfTheDocumentedShape) {
 TEST(AnalysisText, SameBytesUnderACommaLocale) {
   const SiteAnalysis a = SmallSite();
   const NamedSite sites[] = {{"north", &a}};
-  const std::string json = AnalysisJson(sites), text = AnalysisText(sites);
+  const std::string json = AnalysisJson(sites), text = AnalysisText(sites),
+                    csv = AnalysisCsv(sites);
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
     GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
   }
   const std::locale old = std::locale::global(std::locale("de_DE.UTF-8"));
-  const std::string germanJson = AnalysisJson(sites), germanText = AnalysisText(sites);
+  const std::string germanJson = AnalysisJson(sites), germanText = AnalysisText(sites),
+                    germanCsv = AnalysisCsv(sites);
   std::locale::global(old);
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(germanJson, json);
   EXPECT_EQ(germanText, text);
+  EXPECT_EQ(germanCsv, csv);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +21,7 @@
 
 using namespace orvane::app;
 using namespace orvane::app::testing;
+using orvane::analysis::ReportForm;
 
 namespace {
 
@@ -98,8 +100,8 @@ class AnalysisViewTest : public QObject {
 
     // The whole report, byte for byte, and the table's values from it.
     const QByteArray json = ConverterAnalysis(kThreeSites, "a.json");
-    QCOMPARE(Bytes(a.Report(true)), json);
-    QCOMPARE(Bytes(a.Report(false)), ConverterAnalysis(kThreeSites, "a.txt"));
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)), json);
+    QCOMPARE(Bytes(a.Report(ReportForm::Text)), ConverterAnalysis(kThreeSites, "a.txt"));
     const QJsonArray sites = QJsonDocument::fromJson(json).object()["sites"].toArray();
     QCOMPARE(sites.size(), 3);
     const char* methods[] = {"michael", "angelier", "iterative"};
@@ -196,15 +198,17 @@ class AnalysisViewTest : public QObject {
     QVERIFY(w.LoadInputFile(input));
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     AnalysisView& a = *w.Analysis1;
-    const std::string before = a.Report(true);
+    const std::string before = a.Report(ReportForm::Json);
     QCOMPARE(Bytes(before), ConverterAnalysis(input, "a.json"));
     const double misfitBefore = a.ChosenAnalysis()->michael.meanMisfit;
 
     // The box of the listed fault: left out, the site analysed again.
     a.FaultList()->item(RowOfLine(a.FaultList(), 6), 0)->setCheckState(Qt::Checked);
     QTRY_COMPARE(a.LeftOutLines(), std::vector<long>{6});
-    QCOMPARE(Bytes(a.Report(true)), ConverterAnalysis(input, "a.json", {"--exclude", "6"}));
-    QCOMPARE(Bytes(a.Report(false)), ConverterAnalysis(input, "a.txt", {"--exclude", "6"}));
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)),
+             ConverterAnalysis(input, "a.json", {"--exclude", "6"}));
+    QCOMPARE(Bytes(a.Report(ReportForm::Text)),
+             ConverterAnalysis(input, "a.txt", {"--exclude", "6"}));
     QCOMPARE(a.ChosenAnalysis()->faults.size(), std::size_t{11});
     QVERIFY(a.ChosenAnalysis()->michael.meanMisfit < misfitBefore / 2);
     QCOMPARE(a.SiteTable()->item(0, 3)->text(), QString("1"));
@@ -216,15 +220,17 @@ class AnalysisViewTest : public QObject {
 
     // Two left out, then one taken back.
     a.SetLeftOut(2, true);
-    QCOMPARE(Bytes(a.Report(true)), ConverterAnalysis(input, "a.json", {"--exclude", "2,6"}));
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)),
+             ConverterAnalysis(input, "a.json", {"--exclude", "2,6"}));
     a.FaultList()->item(RowOfLine(a.FaultList(), 6), 0)->setCheckState(Qt::Unchecked);
     QTRY_COMPARE(a.LeftOutLines(), std::vector<long>{2});
-    QCOMPARE(Bytes(a.Report(true)), ConverterAnalysis(input, "a.json", {"--exclude", "2"}));
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)),
+             ConverterAnalysis(input, "a.json", {"--exclude", "2"}));
 
     // A new run starts again with nothing left out.
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     QVERIFY(a.LeftOutLines().empty());
-    QCOMPARE(a.Report(true), before);
+    QCOMPARE(a.Report(ReportForm::Json), before);
   }
 
   void followsTheUntiltingSliderWhileShown() {
@@ -235,7 +241,7 @@ class AnalysisViewTest : public QObject {
     QVERIFY(w.LoadInputFile(input));
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     AnalysisView& a = *w.Analysis1;
-    const std::string asMeasured = a.Report(true);
+    const std::string asMeasured = a.Report(ReportForm::Json);
     a.SetLeftOut(7, true);  // the badly fitting fault, a line further down
     const auto tab = [&w] { return w.PageControl1->tabText(w.PageControl1->indexOf(w.TabSheet4)); };
 
@@ -244,15 +250,15 @@ class AnalysisViewTest : public QObject {
     QCOMPARE(tab(), QString("Analysis"));
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet4);
     QCOMPARE(a.LeftOutLines(), std::vector<long>{7});
-    QCOMPARE(Bytes(a.Report(true)),
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)),
              ConverterAnalysis(input, "a.json", {"--untilting", "50", "--exclude", "7"}));
 
     // Another page shown: the analysis waits for Convert, out of date.
-    const std::string atFifty = a.Report(true);
+    const std::string atFifty = a.Report(ReportForm::Json);
     w.PageControl1->setCurrentWidget(w.TabSheet1);
     w.TrackBar1->setValue(100);
     QCOMPARE(tab(), QString("Analysis (out of date)"));
-    QCOMPARE(a.Report(true), atFifty);
+    QCOMPARE(a.Report(ReportForm::Json), atFifty);
     QVERIFY(atFifty != asMeasured);
   }
 
@@ -266,14 +272,17 @@ class AnalysisViewTest : public QObject {
     a.SiteChooser()->setCurrentIndex(1);
     a.KindChooser()->setCurrentIndex(0);  // stress
 
-    // Report through the button and its dialog: JSON or text by the name.
-    p.nextFileNames = {dir_.filePath("report.JSON"), dir_.filePath("report.txt")};
-    QTest::mouseClick(a.ExportReportButton(), Qt::LeftButton);
-    QTest::mouseClick(a.ExportReportButton(), Qt::LeftButton);
+    // Report through the button and its dialog: JSON, CSV or text by the name.
+    p.nextFileNames = {dir_.filePath("report.JSON"), dir_.filePath("report.txt"),
+                       dir_.filePath("report.csv")};
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(a.ExportReportButton(), Qt::LeftButton);
     QCOMPARE(ReadAll(dir_.filePath("report.JSON")),
              ConverterAnalysis(kThreeSites, "a.json", {"--exclude", "20"}));
     QCOMPARE(ReadAll(dir_.filePath("report.txt")),
              ConverterAnalysis(kThreeSites, "a.txt", {"--exclude", "20"}));
+    const QByteArray csv = ReadAll(dir_.filePath("report.csv"));
+    QCOMPARE(csv, ConverterAnalysis(kThreeSites, "a.csv", {"--exclude", "20"}));
+    QVERIFY(csv.contains(",20,,,,,,,,,,,,,excluded\r\n"));
 
     // The shown plot: the converter's plot of that site and kind.
     p.nextFileNames = {dir_.filePath("plot.svg")};
@@ -295,6 +304,36 @@ class AnalysisViewTest : public QObject {
     QVERIFY(!a.ExportPlot(dir_.filePath("plot.txt"), &error));
     QCOMPARE(error, "Cannot write \"" + dir_.filePath("plot.txt") +
                         "\": the name must end in .svg, .png or .pdf");
+    QVERIFY(p.errors.isEmpty());
+  }
+
+  void pdfReportHasAPagePerSite() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    AnalysisView& a = *w.Analysis1;
+    QString error;
+    QVERIFY(!a.ExportPdfReport(dir_.filePath("none.pdf"), &error));
+    QCOMPARE(error, QString("No analysis to export: convert first"));
+    QVERIFY(!QFile::exists(dir_.filePath("none.pdf")));
+
+    // The page objects of a PDF file ("/Type /Page", not "/Type /Pages").
+    const auto pages = [](const QByteArray& pdf) {
+      return static_cast<int>(
+          QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    };
+    p.Convert(kOneBadFault);
+    QVERIFY(a.ExportPdfReport(dir_.filePath("one.pdf"), &error));
+    const QByteArray one = ReadAll(dir_.filePath("one.pdf"));
+    QVERIFY(one.startsWith("%PDF-"));
+    QCOMPARE(pages(one), 1);
+
+    QVERIFY(w.LoadInputFile(kThreeSites));
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QCOMPARE(a.SiteCount(), 3);
+    p.nextFileNames = {dir_.filePath("three.pdf")};
+    QTest::mouseClick(a.ExportPdfReportButton(), Qt::LeftButton);
+    const QByteArray three = ReadAll(dir_.filePath("three.pdf"));
+    QCOMPARE(pages(three), 3);
     QVERIFY(p.errors.isEmpty());
   }
 };

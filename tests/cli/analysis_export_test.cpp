@@ -47,7 +47,7 @@ TEST(AnalysisOfSites, ExcludedLinesFromOverlappingRangesInAnyOrder) {
   sites[0].site = "quarry";
   for (long line = 1; line <= 12; ++line) sites[0].faults.push_back(Fault(line));
   AnalysisSettings settings;
-  settings.json = true;
+  settings.form = analysis::ReportForm::Json;
   settings.options.bootstrap = 0;
   settings.options.gridSize = 100;
   settings.exclude = {{8, 9}, {2, 6}, {4, 5}, {12, 12}, {30, 40}};
@@ -89,13 +89,6 @@ TEST(SiteCollector, SitesOnceInTheOrderOfTheirFirstFaults) {
     for (const FaultRecord& f : sites[i].faults) lines.push_back(f.line);
     EXPECT_EQ(lines, expected[i].lines) << expected[i].name;
   }
-}
-
-TEST(IsJsonName, ExtensionInAnyCase) {
-  for (const char* name : {"a.json", "A.JSON", "site.Json", ".json", "dir.d/x.json"})
-    EXPECT_TRUE(IsJsonName(name)) << name;
-  for (const char* name : {"", "-", "json", "a.json.txt", "a.jsonl", "a_json", "a.js"})
-    EXPECT_FALSE(IsJsonName(name)) << name;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The converter's analysis: --analysis as JSON, as a text report and on standard
+# The converter's analysis: --analysis as JSON, as CSV, as a text report and on standard
 # output beside the converted lines, --bootstrap, --seed, --exclude, the clashes and
 # bad values (usage errors with their exact messages), sites that cannot be inverted
 # (never a NaN), files replaced atomically, the same bytes however many threads run.
@@ -76,6 +76,26 @@ Kinematic axes (summed moment tensor, unit weights)'
 check "text: inversion table" has site.txt '  phi (R = 1 - phi)   0.61 (0.39)        0.66 (0.34)        0.57 (0.43)'
 check "text: bootstrap" has site.txt '  michael bootstrap: 1000 resamples (1000 used), seed 20260113'
 check "text: a fault's row" has site.txt '      5  331.2/05.0  240.9/03.5      0.0 e    1.6 g    2.2 e    5.8 g    1.4 e    2.5 g'
+
+# CSV: a row per fault analysed or left out, by line, with the JSON's numbers.
+"$convert" --analysis site.csv book.txt >out.txt 2>/dev/null
+check "csv: standard output unchanged" cmp -s out.txt plain.txt
+check "csv: header, CR LF" starts site.csv "site,line,p_trend,p_plunge,t_trend,t_plunge,b_trend,b_plunge,michael_misfit,michael_rup,angelier_misfit,angelier_rup,iterative_misfit,iterative_rup,left_out$(printf '\r')"
+check "csv: an analysed fault" has site.csv 'book,2,159.88,33.08,52.4,24.75,293.3,46.54,1.94,26.69,20.34,42.47,2.62,27.99,'
+check "csv: the fault left out" has site.csv 'book,6,,,,,,,,,,,,,horizontal lineation marked N: neither down nor up'
+check "csv: a row per converted line" [ "$(cut -d, -f2 site.csv | tr -d '\r' | paste -sd' ')" = "line 2 3 4 5 6 7 8 10 11 12 13" ]
+# The JSON's faults_detail turned into rows: "line,P,T,B,misfit m a i,rup m a i" ->
+# "book,line,P,T,B,m misfit,m rup,a misfit,a rup,i misfit,i rup,".
+json_rows() {
+  grep -oE '\{"line":[0-9]+,"P":\{[^}]*\},"T":\{[^}]*\},"B":\{[^}]*\},"misfit":\{[^}]*\},"rup":\{[^}]*\}\}' site.json |
+    sed -E 's/"[a-zA-Z_]+"://g; s/[{}]//g; s/null//g' |
+    awk -F, -v OFS=, '{ print "book", $1, $2, $3, $4, $5, $6, $7, $8, $11, $9, $12, $10, $13, "" }'
+}
+check "csv: the JSON's numbers" [ "$(json_rows)" = "$(grep -v -e '^site,' -e ',[a-z][^,]*.$' site.csv | tr -d '\r')" ]
+"$convert" --analysis SITE.CSV book.txt >/dev/null 2>&1
+check "csv: upper-case extension" cmp -s SITE.CSV site.csv
+"$convert" --analysis ex.csv --exclude 3 book.txt >/dev/null 2>&1
+check "csv: a fault excluded" has ex.csv 'book,3,,,,,,,,,,,,,excluded'
 
 # Standard output: the report alone; the converted lines go to -o files only.
 "$convert" --analysis - book.txt >out.txt 2>err.txt
