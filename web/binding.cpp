@@ -33,6 +33,7 @@
 #include "batch_run.h"
 #include "conversion_options.h"
 #include "fault_file.h"
+#include "file_formats.h"
 #include "format_readers.h"
 #include "format_writer.h"
 #include "ini_file.h"
@@ -62,6 +63,10 @@ struct PageRun {
   std::vector<std::uint8_t> outcomes;  // one per input line that has an output line
   std::string messages;                // the message of each error line, each followed by "\n"
   std::uint32_t counts[3] = {0, 0, 0};
+  // The converted lines whose lineation lay off its plane by more than the run's
+  // MaxMisfit: "index\tlineation 23.4 degrees off its plane\n" each.
+  std::string misfits;
+  std::uint32_t misfitCount = 0;
   bool stopped = false;
   std::string stopMessages;  // what the run told the user before it stopped, "\n" after each
   // The sites of the run in the order of their first lines, and the site of each line
@@ -77,6 +82,9 @@ PageRun gRun;
 // The faults of the last run that went through every line, as the desktop program's
 // net shows them: a stopped run leaves the net of the run before.
 orvane::NetData gNet;
+// The records of that run, which Export as writes while the output is as the run left it.
+orvane::RunRecords gRecords;
+
 // Every fault of that run and the site of each of its lines, from which the net of one
 // site is drawn.
 orvane::NetData gRunNet;
@@ -135,7 +143,8 @@ void ForEachLine(std::string_view text, Each&& each) {
 // lines go to `net` too, and their faults to `sites` as the converter gathers them (the
 // source line of a fault is its line of `text`).
 void ConvertText(const orvane::ConversionOptions& options, std::string_view text, PageRun& run,
-                 orvane::NetData& net, std::vector<orvane::analysis::SiteFaults>& sites) {
+                 orvane::RunRecords& records, orvane::NetData& net,
+                 std::vector<orvane::analysis::SiteFaults>& sites) {
   orvane::BatchRun batch(options, [&run](const std::string& message) {
     run.stopMessages += message;
     run.stopMessages += '\n';
@@ -171,6 +180,13 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
         break;
       case orvane::LineOutcome::Converted:
         page = kConverted;
+        if (result.misfit) {
+          run.misfits += std::to_string(run.outcomes.size());
+          run.misfits += '\t';
+          run.misfits += orvane::MisfitText(*result.misfit);
+          run.misfits += '\n';
+          ++run.misfitCount;
+        }
         orvane::analysis::AddLineFault(sites, result, static_cast<long>(run.outcomes.size()) + 1,
                                        options);
         break;
@@ -181,6 +197,7 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
         break;
     }
     net.AddLine(result, options.OneDecimal);
+    records.Append(result);
     run.output += line;
     run.output += '\n';
     run.outcomes.push_back(page);
@@ -280,9 +297,10 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   const std::string_view input(text, textSize);
   gRun.output.reserve(textSize + textSize / 4);
   orvane::NetData net;
+  orvane::RunRecords records;
   std::vector<orvane::analysis::SiteFaults> sites;
   try {
-    ConvertText(options, input, gRun, net, sites);
+    ConvertText(options, input, gRun, records, net, sites);
   } catch (const orvane::RunStopped& stopped) {
     gRun.stopped = true;
     if (!stopped.AlreadyShown()) {
@@ -291,6 +309,7 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
     }
     return 0;
   }
+  gRecords = std::move(records);
   gRunNet = std::move(net);
   gNet = gRunNet;
   gNetLineSites = gRun.lineSites;
@@ -361,6 +380,17 @@ ORVANE_EXPORT std::size_t orvane_messages_size() {
 // Lines copied (0), converted (1) or unreadable (2).
 ORVANE_EXPORT std::uint32_t orvane_count(int outcome) {
   return outcome >= 0 && outcome < 3 ? gRun.counts[outcome] : 0;
+}
+// The lines of the last run whose lineation lay off its plane by more than the run's
+// MaxMisfit degrees, as the window tints them: "index\tlineation 23.4 degrees off its
+// plane\n" for each, in the result. Returns how many.
+ORVANE_EXPORT std::uint32_t orvane_misfits() {
+  gResult = gRun.misfits;
+  return gRun.misfitCount;
+}
+// The run's MaxMisfit in degrees: how far off its plane a lineation may lie untold.
+ORVANE_EXPORT double orvane_max_misfit() {
+  return orvane::ConversionOptions().MaxMisfit;
 }
 // What a stopped run told the user, each message followed by "\n"; empty otherwise.
 ORVANE_EXPORT const char* orvane_stop_messages() {
@@ -486,6 +516,66 @@ ORVANE_EXPORT void orvane_fault_file(const char* lines, std::size_t size, int re
   gResult = orvane::FormatFileBytes(orvane::FaultDataFileWriter(),
                                     RecordsOf(std::string_view(lines, size)), options,
                                     EncodingOf(encoding));
+}
+
+// The formats a run can be exported in, as File, Export as offers them, the fault data
+// file first: one "name\textension\ttitle\n" per format, in the result.
+ORVANE_EXPORT void orvane_export_formats() {
+  gResult.clear();
+  for (const orvane::FileFormat& format : orvane::FileFormats()) {
+    if (!format.writer) continue;
+    gResult.append(format.name).append("\t");
+    gResult.append(format.extension).append("\t");
+    gResult.append(format.title).append("\n");
+  }
+}
+
+// File, Export as: the output written in a format through its writer, as the desktop
+// program writes it. `name` is the name typed: a written format's extension in it
+// chooses that format, else the format `formatName` ("csv"), whose extension then
+// completes it. `lines` is the output, each line followed by "\n": while it is the
+// last completed run's output, that run's records are written, else its lines read
+// back. `location` is where the data come from (the opened file's name without
+// extension, or "typed input"); `removeComment` and `encoding` as for a fault data
+// file; the other switches as the run had them (orvane_convert's flags). Returns 1
+// with the file's bytes in the result and its name in orvane_export_name, or 0 with
+// the format's refusal in the result ("TectonicsFP fault file needs lineations").
+std::string gExportName;
+ORVANE_EXPORT int orvane_export(const char* formatName, std::size_t formatNameSize,
+                                const char* name, std::size_t nameSize, const char* lines,
+                                std::size_t size, const char* location, std::size_t locationSize,
+                                int flags, int removeComment, int encoding) {
+  const orvane::FileFormat* chosen =
+      orvane::FindFileFormat(std::string_view(formatName, formatNameSize));
+  if (chosen == nullptr || !chosen->writer) chosen = &orvane::FileFormats().front();
+  const std::string_view typed(name, nameSize);
+  const orvane::FileFormat& format = orvane::WrittenFormatOfFileName(typed, *chosen);
+  gExportName = orvane::WrittenFileName(format, typed);
+  orvane::WriteOptions options;
+  options.run.SurfaceData = (flags & kSurfaceData) != 0;
+  options.run.LineationData = (flags & kLineationData) != 0;
+  options.run.SenseData = (flags & kSenseData) != 0;
+  options.run.ProjectionToSurface = (flags & kProjectionToSurface) != 0;
+  options.run.OneDecimal = (flags & kOneDecimal) != 0;
+  options.run.RemoveComment = removeComment != 0;
+  options.location.assign(location, locationSize);
+  const std::string_view text(lines, size);
+  try {
+    if (!gRun.stopped && text == gRun.output) {
+      gResult =
+          orvane::FormatFileBytes(*format.writer, gRecords.Lines(), options, EncodingOf(encoding));
+    } else {
+      gResult =
+          orvane::FormatFileBytes(*format.writer, RecordsOf(text), options, EncodingOf(encoding));
+    }
+  } catch (const orvane::FormatError& refused) {
+    gResult = refused.what();
+    return 0;
+  }
+  return 1;
+}
+ORVANE_EXPORT void orvane_export_name() {
+  gResult = gExportName;
 }
 
 // The name a fault data file is saved under, in the result: "result" -> "result.fdt".

@@ -76,7 +76,9 @@
     //   output:   the output lines, each followed by "\n"
     //   outcomes: a Uint8Array, one OUTCOME per input line that got an output line
     //   messages: the messages of the unreadable lines, in order
-    //   counts:   { converted, unreadable, copied }
+    //   counts:   { converted, unreadable, copied, misfits }
+    //   misfits:  the converted lines whose lineation lay more than maxMisfit degrees
+    //             off its plane: [{ line (index), message }]
     //   sites:    the sites of the run in the order of their first lines ("# site
     //             NAME"; above any, options.firstSite or "typed input")
     //   lineSites: a Uint32Array, the site of each line (an index into sites)
@@ -101,6 +103,11 @@
       const outcomesPtr = m._orvane_outcomes();
       const messages = this.text(m._orvane_messages(), m._orvane_messages_size());
       const stopMessages = this.text(m._orvane_stop_messages(), m._orvane_stop_messages_size());
+      const misfitCount = m._orvane_misfits();
+      const misfits = this.resultText().split('\n').filter((row) => row !== '').map((row) => {
+        const tab = row.indexOf('\t');
+        return { line: Number(row.slice(0, tab)), message: row.slice(tab + 1) };
+      });
       m._orvane_site_names();
       const siteNames = this.resultText();
       const sitesPtr = m._orvane_line_sites() >> 2;
@@ -114,7 +121,10 @@
           copied: m._orvane_count(OUTCOME.COPIED),
           converted: m._orvane_count(OUTCOME.CONVERTED),
           unreadable: m._orvane_count(OUTCOME.UNREADABLE),
+          misfits: misfitCount,
         },
+        misfits,
+        maxMisfit: m._orvane_max_misfit(),
         stopped: complete === 0,
         stopMessages: stopMessages === '' ? [] : stopMessages.slice(0, -1).split('\n'),
       };
@@ -193,6 +203,34 @@
     faultDataFileName(name) {
       this.withTexts([name], (p, n) => this.m._orvane_fault_file_name(p, n));
       return this.resultText();
+    },
+
+    // The formats File, Export as writes, the fault data file first: [{ name: 'csv',
+    // extension: '.csv', title: 'CSV table' }, ...].
+    exportFormats() {
+      this.m._orvane_export_formats();
+      return this.resultText().split('\n').filter((row) => row !== '').map((row) => {
+        const [name, extension, title] = row.split('\t');
+        return { name, extension, title };
+      });
+    },
+
+    // File, Export as: the output `lines` (without line ends) written in the format
+    // named `format` by its writer, under `name` (an extension of a written format in
+    // it wins over `format`, else the format's is added). `options` as for convert,
+    // with `removeComment`, `location` (where the data come from) and `encoding`.
+    // Returns { name, bytes } or { name, refusal } when the format cannot carry them.
+    exportFile(format, name, lines, options) {
+      const o = Object.assign({}, DEFAULT_OPTIONS, options);
+      let flags = 0;
+      for (const [key, bit] of Object.entries(FLAGS)) if (o[key]) flags |= bit;
+      const text = lines.length === 0 ? '' : lines.join('\n') + '\n';
+      const written = this.withTexts([format, name, text, o.location || 'typed input'], (...texts) =>
+        this.m._orvane_export(...texts, flags, o.removeComment ? 1 : 0, o.encoding || 0));
+      const result = written === 1 ? { bytes: this.resultBytes() } : { refusal: this.resultText() };
+      this.m._orvane_export_name();
+      result.name = this.resultText();
+      return result;
     },
   });
 

@@ -121,9 +121,13 @@
   $('input').lineEditor = input;
   $('output').lineEditor = output;
 
-  // The message of an unreadable line shows while the pointer is over it.
+  // What a mark of the input says: an unreadable line's message, or how far off its
+  // plane a tinted line's lineation lay.
+  const markText = (mark) => (mark === undefined || typeof mark === 'string' ? mark : mark.tint);
+
+  // The message of an unreadable or tinted line shows while the pointer is over it.
   $('input-editor').addEventListener('mousemove', (event) => {
-    const message = input.marks.get(input.lineAtPoint(event.clientY));
+    const message = markText(input.marks.get(input.lineAtPoint(event.clientY)));
     const title = message === undefined ? '' : message;
     if (input.textarea.title !== title) input.textarea.title = title;
   });
@@ -135,7 +139,7 @@
     let text = '';
     if (document.activeElement === input.textarea) {
       const line = input.caretLine();
-      const message = input.marks.get(line);
+      const message = markText(input.marks.get(line));
       if (message !== undefined) text = `Line ${line + 1}: ${message}`;
       if (runSites && runSites.sites.length > 1 && !inputEditedSinceRun &&
           line < runSites.lineSites.length) {
@@ -145,7 +149,35 @@
     }
     say('input-status', text);
   }
-  for (const type of ['keyup', 'mouseup', 'focus']) input.textarea.addEventListener(type, describeCaret);
+  for (const type of ['mouseup', 'focus']) input.textarea.addEventListener(type, describeCaret);
+  input.textarea.addEventListener('keyup', (event) => {
+    if (event.key !== 'F8') describeCaret(); // F8 says what it found
+  });
+
+  // Next error and Previous error (F8, Shift+F8), as in the desktop program: from the
+  // caret's line on, round the end, the next unreadable line is selected and its
+  // message shown.
+  function moveToError(forward) {
+    const count = input.lineCount;
+    const here = Math.min(input.caretLine(), count - 1);
+    let line = here;
+    for (let tried = 0; tried < count; ++tried) {
+      line = (line + (forward ? 1 : count - 1)) % count;
+      const mark = input.marks.get(line);
+      if (typeof mark === 'string') {
+        input.textarea.focus({ preventScroll: true });
+        input.selectLine(line);
+        say('input-status', `Line ${line + 1}: ${mark}`);
+        return;
+      }
+    }
+    say('input-status', 'No unreadable lines in the input');
+  }
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'F8' || event.ctrlKey || event.metaKey || event.altKey) return;
+    event.preventDefault();
+    moveToError(!event.shiftKey);
+  });
 
   // The output's lines: a final line break ends the last line and starts none.
   function outputLines() {
@@ -239,12 +271,20 @@
     copyButton.disabled = run.output === '';
     say('copy-status', '');
     say('save-status', '');
-    // Converted lines plain, unreadable lines red with their message; copied (blank and
-    // comment) lines keep what they had, as in the desktop program.
+    // Converted lines plain (tinted where the lineation lay off the plane), unreadable
+    // lines red with their message; copied (blank and comment) lines keep what they had,
+    // as in the desktop program.
     let next = 0;
+    let nextMisfit = 0;
     input.setMarks(run.outcomes.length, (i) => {
       const outcome = run.outcomes[i];
-      if (outcome === OUTCOME.CONVERTED) return null;
+      if (outcome === OUTCOME.CONVERTED) {
+        // A lineation off its plane by more than the run allows: tinted, as in the window.
+        if (nextMisfit < run.misfits.length && run.misfits[nextMisfit].line === i) {
+          return { tint: run.misfits[nextMisfit++].message };
+        }
+        return null;
+      }
       if (outcome === OUTCOME.UNREADABLE) return run.messages[next++];
       return undefined;
     });
@@ -253,10 +293,14 @@
     let summary =
       `${plural(c.converted, 'line', 'lines')} converted, ` +
       `${c.unreadable.toLocaleString('en')} unreadable, ${c.copied.toLocaleString('en')} copied.`;
+    if (c.misfits > 0) {
+      summary += ` ${plural(c.misfits, 'lineation', 'lineations')} off their planes by more than ${run.maxMisfit}°.`;
+    }
     if (run.stopped) summary = `Stopped at line ${run.outcomes.length + 1}. ` + summary;
     counts.textContent = summary;
     if (!run.stopped) {
       saveButton.disabled = false;
+      exportButton.disabled = false;
       net = {
         runId: lastRun.id,
         source: source.name === null ? 'typed input' : source.name,
@@ -382,6 +426,7 @@
     const dot = file.name.lastIndexOf('.');
     saveName.value = dot > 0 && !file.name.endsWith('.fdt') ? file.name.slice(0, dot) : file.name;
     saveButton.disabled = true;
+    exportButton.disabled = true;
     inputEditedSinceRun = true;
     showStale();
     say('input-status', '');
@@ -424,6 +469,32 @@
     say('save-status', `Saved ${name}: ${plural(bytes.length, 'byte', 'bytes')}, ${ENCODING_NAMES[source.encoding]}.`);
   }
   saveButton.addEventListener('click', save);
+
+  // File, Export as: the same lines through the writer of the format chosen (or of
+  // the extension typed), with the run's switches, the comment rule, the opened
+  // file's encoding, and the opened file's name without extension as the LOCATION.
+  const exportButton = $('export');
+  const exportFormat = $('export-format');
+  function exportAs() {
+    if (!engine || exportButton.disabled) return;
+    const dot = source.name === null ? -1 : source.name.lastIndexOf('.');
+    const location =
+      source.name === null ? 'typed input' : dot > 0 ? source.name.slice(0, dot) : source.name;
+    const written = engine.exportFile(exportFormat.value, saveName.value === '' ? 'result' : saveName.value,
+      outputLines(), {
+        ...lastRun.options,
+        removeComment: removeComment.checked,
+        location,
+        encoding: source.encoding,
+      });
+    if (written.refusal !== undefined) {
+      showMessages([`Cannot write "${written.name}": ${written.refusal}`]);
+      return;
+    }
+    download(written.bytes, written.name, 'application/octet-stream');
+    say('save-status', `Exported to ${written.name}`);
+  }
+  exportButton.addEventListener('click', exportAs);
   saveName.addEventListener('keydown', (event) => {
     if (event.key !== 'Enter') return;
     event.preventDefault(); // Enter here saves rather than converts
@@ -734,6 +805,9 @@
   loadOrvaneEngine(window.createOrvaneEngine).then(
     (loaded) => {
       engine = loaded;
+      for (const format of engine.exportFormats()) {
+        exportFormat.append(new Option(`${format.title} (*${format.extension})`, format.name));
+      }
       loadSettings();
       convertButton.disabled = false;
       document.documentElement.dataset.engine = 'ready';
