@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +39,7 @@
 #include "format_writer.h"
 #include "ini_file.h"
 #include "net_drawing.h"
+#include "net_hit_test.h"
 #include "numbers.h"
 #include "output_line.h"
 #include "run_stopped.h"
@@ -82,6 +84,7 @@ PageRun gRun;
 // The faults of the last run that went through every line, as the desktop program's
 // net shows them: a stopped run leaves the net of the run before.
 orvane::NetData gNet;
+std::size_t gNetChanges = 1;  // counts the changes of gNet, for the hit test
 // The records of that run, which Export as writes while the output is as the run left it.
 orvane::RunRecords gRecords;
 
@@ -312,6 +315,7 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   gRecords = std::move(records);
   gRunNet = std::move(net);
   gNet = gRunNet;
+  ++gNetChanges;
   gNetLineSites = gRun.lineSites;
   orvane::analysis::SiteCollector collector;
   collector.Add(std::move(sites));
@@ -340,6 +344,7 @@ ORVANE_EXPORT const std::uint32_t* orvane_line_sites() {
 // index of that run's sites, as orvane_site_names gave them after it), or of all sites
 // for -1. Returns the faults on it.
 ORVANE_EXPORT std::size_t orvane_net_site(int site) {
+  ++gNetChanges;
   if (site < 0) {
     gNet = gRunNet;
     return gNet.faults.size();
@@ -607,6 +612,44 @@ ORVANE_EXPORT int orvane_net_svg(int projection, const char* source, std::size_t
     return 0;
   }
   return 1;
+}
+
+// Which fault of the net as orvane_net_svg draws it lies under a point, for hovering
+// over and clicking on it as in the desktop program's Stereonet page: `projection`,
+// `width` and `height` as the drawing's, the point (`x`, `y`) and `tolerance` in its
+// pixels. Returns the fault's output line (0-based) with its text in the result, or
+// -1 when no fault is that near. The hit test is made again only when the net or the
+// drawing's size or projection changed.
+struct NetHits {
+  std::size_t netChange = 0;  // gNetChanges when made
+  int projection = -1;
+  int width = 0;
+  int height = 0;
+  orvane::NetHitTest hits;
+};
+NetHits gNetHits;
+
+ORVANE_EXPORT int orvane_net_fault_at(int projection, int width, int height, double x, double y,
+                                      double tolerance) {
+  if (gNetHits.netChange != gNetChanges || gNetHits.projection != projection ||
+      gNetHits.width != width || gNetHits.height != height) {
+    orvane::NetStyle style;
+    style.projection =
+        projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
+    gNetHits.hits = orvane::NetHitTest(
+        gNet, style,
+        orvane::NetArea{0, 0, static_cast<double>(width), static_cast<double>(height)});
+    gNetHits.netChange = gNetChanges;
+    gNetHits.projection = projection;
+    gNetHits.width = width;
+    gNetHits.height = height;
+  }
+  const std::optional<std::size_t> fault = gNetHits.hits.FaultAt({x, y}, tolerance);
+  if (!fault || gNet.faults[*fault].outputLine < 0) return -1;
+  const auto line = static_cast<std::size_t>(gNet.faults[*fault].outputLine);
+  const std::span<const orvane::LineResult> records = gRecords.Lines();
+  gResult = line < records.size() ? std::string(records[line].text) : std::string();
+  return static_cast<int>(line);
 }
 
 // Faults on the net of the last completed run, and the lines it left out.

@@ -252,6 +252,14 @@
       this.m._orvane_net_site(site);
     },
 
+    // The fault of the net drawn with `projection` in `width` x `height` pixels that
+    // lies within `tolerance` pixels of (x, y): { line (the output line, 0-based),
+    // text (that line) }, or null.
+    netFaultAt({ projection = 'equal-area', width = 1000, height = 800 }, x, y, tolerance) {
+      const line = this.m._orvane_net_fault_at(projection === 'equal-angle' ? 1 : 0, width, height, x, y, tolerance);
+      return line < 0 ? null : { line, text: this.resultText() };
+    },
+
     // { faults, skipped }: faults on the net and lines left out of it.
     netCounts() {
       return { faults: this.m._orvane_net_faults(), skipped: this.m._orvane_net_skipped() };

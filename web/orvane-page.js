@@ -583,6 +583,31 @@
     if (netDrawn === key) say('net-status', '');
   }
 
+  // Hovering over a fault of the net drawn shows its output line, as in the desktop
+  // program; a click selects that line in the output.
+  const HIT_TOLERANCE = 4; // pixels of the page, as the desktop program's
+  function netFaultAtPointer(event) {
+    if (!net || netImage.dataset.drawn !== netKey() || netDrawn !== netKey()) return null;
+    const r = netImage.getBoundingClientRect();
+    if (r.width === 0 || r.height === 0) return null;
+    const scale = NET_WIDTH / r.width;
+    return engine.netFaultAt({ projection: netProjection(), width: NET_WIDTH, height: NET_HEIGHT },
+      (event.clientX - r.left) * scale, (event.clientY - r.top) * (NET_HEIGHT / r.height), HIT_TOLERANCE * scale);
+  }
+  netImage.addEventListener('mousemove', (event) => {
+    const fault = netFaultAtPointer(event);
+    const title = fault ? `Output line ${fault.line + 1}: ${fault.text}` : '';
+    if (netImage.title !== title) netImage.title = title;
+    netImage.style.cursor = fault ? 'pointer' : '';
+  });
+  netImage.addEventListener('click', (event) => {
+    const fault = netFaultAtPointer(event);
+    if (!fault || fault.line >= output.lineCount) return;
+    output.textarea.focus({ preventScroll: true });
+    output.selectLine(fault.line);
+    $('output-editor').scrollIntoView({ block: 'nearest' });
+  });
+
   // The sites of a completed run with faults to draw, offered when there are two or
   // more; the site shown stays when the new run has it.
   function offerSites(run) {

@@ -423,6 +423,25 @@ async function main() {
     const legend = ['normal N', 'reverse R', 'dextral D', 'sinistral S']
       .map((s) => s.split(' ')).map(([name, letter]) => `${name} ${senses.filter((x) => x === letter).length}`);
     check(circles === 6, `the SVG has one great circle per converted plane (${circles})`);
+
+    // Hovering over a fault's lineation point on the net shows its output line, a click
+    // selects that line in the output; away from the faults nothing shows.
+    const point = group('lineations').match(/<circle cx="([^"]+)" cy="([^"]+)"/);
+    const netBox = await page.$eval('#net', (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; });
+    const onNet = (x, y) => [netBox.x + (x * netBox.w) / 1000, netBox.y + (y * netBox.h) / 800];
+    await page.mouse.move(...onNet(Number(point[1]), Number(point[2])));
+    const netTitle = await page.$eval('#net', (el) => el.title);
+    check(netTitle === `Output line 3: ${expected.split('\n')[2]}`, 'hovering the first lineation point shows output line 3', netTitle);
+    await page.mouse.click(...onNet(Number(point[1]), Number(point[2])));
+    const picked = await page.evaluate(() => {
+      const ta = document.getElementById('output');
+      return [document.activeElement === ta, ta.value.slice(ta.selectionStart, ta.selectionEnd)];
+    });
+    check(picked[0] && picked[1] === expected.split('\n')[2], 'clicking it selects output line 3', JSON.stringify(picked));
+    await page.$eval('#net-section', (el) => el.scrollIntoView());
+    const corner = await page.$eval('#net', (el) => { const r = el.getBoundingClientRect(); return [r.left + 3, r.top + 3]; });
+    await page.mouse.move(...corner);
+    check((await page.$eval('#net', (el) => el.title)) === '', 'the net\'s corner shows no line');
     check(JSON.stringify(texts('legend')) === JSON.stringify(legend), 'the legend counts the senses', JSON.stringify(texts('legend')));
     check(JSON.stringify(texts('count')) === '["6 faults drawn","4 lines left out"]', 'the count note', JSON.stringify(texts('count')));
     check(JSON.stringify(svgTitle(svg)) === '["Equal area","lower hemisphere","field-notes.txt","declination 2°","untilting 0 %"]',
