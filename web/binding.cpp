@@ -452,15 +452,17 @@ int gReadFlags = 0;
 // decoded (orvane_decode_file), a file in another program's format (InputFormatOfFile
 // by `name` and the decoded text) translated into field-book lines with the fields
 // `surface`, `lineation` and `sense` read, `codes` for numeric senses (0 unknown, 1
-// APSG, 2 TectonicsFP) and `namedSense` for a table without a sense column (0 none).
-// Returns 0 for a field book (the text in the result), 1 for translated lines (in the
-// result, "\n" between them; orvane_read_note gives "4 records, Table of columns"),
-// 2 when the reader stopped (its message in the result, after the line where there is
-// one, to follow the file's name: ", line 4: column ..." or ": the file is ..."). Flags
-// (orvane_read_flags): 1 the stop needs sense codes, 2 a table without a sense column.
+// APSG, 2 TectonicsFP) and `namedSense` for a table without a sense column (0 none);
+// with `hasSidecar`, the `sidecarSize` bytes at `sidecar` are the file read beside it
+// (orvane_sidecar_name), read as the format's row says. Returns 0 for a field book (the text in the
+// result), 1 for translated lines (in the result, "\n" between them; orvane_read_note gives "4
+// records, Table of columns"), 2 when the reader stopped (its message in the result, after the line
+// where there is one, to follow the file's name: ", line 4: column ..." or ": the file is ...").
+// Flags (orvane_read_flags): 1 the stop needs sense codes, 2 a table without a sense column.
 ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const char* name,
-                                   std::size_t nameSize, int surface, int lineation, int sense,
-                                   int codes, int namedSense) {
+                                   std::size_t nameSize, const char* sidecar,
+                                   std::size_t sidecarSize, int hasSidecar, int surface,
+                                   int lineation, int sense, int codes, int namedSense) {
   gReadNote.clear();
   gReadFlags = 0;
   gReadText.clear();
@@ -480,6 +482,10 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
                        : codes == 2 ? orvane::SenseCodes::TectonicsFp
                                     : orvane::SenseCodes::Unknown;
   options.namedSense = static_cast<char>(namedSense);
+  if (format.sidecar != nullptr && hasSidecar != 0) {
+    format.sidecar->apply(
+        std::string_view(sidecar, std::min(sidecarSize, format.sidecar->readBytes)), options);
+  }
   try {
     const orvane::TranslatedBook book = format.read(decoded.text, options);
     gResult.clear();
@@ -502,6 +508,18 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
     return 2;
   }
 }
+// The name of the file read beside one called `name` whose bytes begin with
+// `firstBytes` (SG2PS's "site.set" beside "site.rgf"), in the result; 0 when its
+// format reads none.
+ORVANE_EXPORT int orvane_sidecar_name(const char* name, std::size_t nameSize,
+                                      const char* firstBytes, std::size_t firstBytesSize) {
+  const orvane::InputFormat& format = orvane::InputFormatOfFile(
+      std::string_view(name, nameSize), std::string_view(firstBytes, firstBytesSize));
+  if (format.sidecar == nullptr) return 0;
+  gResult = format.sidecar->fileName(std::string_view(name, nameSize));
+  return 1;
+}
+
 ORVANE_EXPORT const char* orvane_read_note() {
   return gReadNote.data();
 }

@@ -176,10 +176,11 @@
     // for none). Returns { kind:
     // 'text' | 'translated' | 'stopped', text, note, needsSenseCodes,
     // withoutSenseColumn }: the text, the lines, or the reader's message.
-    readFile(bytes, name, options, codes, sense) {
-      const kind = this.withTexts([bytes, name], (p, n, q, k) =>
-        this.m._orvane_read_file(p, n, q, k, options.surfaceData ? 1 : 0, options.lineationData ? 1 : 0,
-          options.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0)));
+    // `sidecar` is the bytes of the file read beside it (sidecarName), or null.
+    readFile(bytes, name, options, codes, sense, sidecar = null) {
+      const kind = this.withTexts([bytes, name, sidecar || new Uint8Array(0)], (p, n, q, k, sp, sn) =>
+        this.m._orvane_read_file(p, n, q, k, sp, sn, sidecar ? 1 : 0, options.surfaceData ? 1 : 0,
+          options.lineationData ? 1 : 0, options.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0)));
       const flags = this.m._orvane_read_flags();
       return {
         kind: ['text', 'translated', 'stopped'][kind],
@@ -188,6 +189,13 @@
         needsSenseCodes: (flags & 1) !== 0,
         withoutSenseColumn: (flags & 2) !== 0,
       };
+    },
+
+    // The name of the file that a file called `name`, beginning with the bytes
+    // `firstBytes`, is read with (SG2PS's "site.set" beside "site.rgf"), or null.
+    sidecarName(name, firstBytes) {
+      const has = this.withTexts([name, firstBytes], (p, n, q, k) => this.m._orvane_sidecar_name(p, n, q, k));
+      return has === 1 ? this.resultText() : null;
     },
 
     // The bytes (Uint8Array) of the fault data file of `lines` (an array of output

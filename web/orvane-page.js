@@ -355,11 +355,11 @@
   // senses mean and the sense of a table without a sense column. Returns { text,
   // note } (note '' for a field book), or null when the user cancelled or the reader
   // stopped (which is shown).
-  async function readInput(bytes, name) {
+  async function readInput(bytes, name, sidecar) {
     let codes = 0;
     let sense = '';
     for (;;) {
-      const read = engine.readFile(bytes, name, options(), codes, sense);
+      const read = engine.readFile(bytes, name, options(), codes, sense, sidecar);
       if (read.kind === 'stopped') {
         if (read.needsSenseCodes && codes === 0) {
           const chosen = await askChoice(`"${name}"${read.text}\n\nRead the numbers as:`, [
@@ -394,11 +394,13 @@
   // Opens a file as the desktop program does: the whole text (or the lines translated
   // from another program's format) replaces the input, its encoding is kept for Save,
   // and Save waits for the next run.
-  async function openFile(file) {
+  async function openFile(file, besideFile = null) {
     if (!engine) return;
     let bytes;
+    let sidecar = null;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
+      if (besideFile) sidecar = new Uint8Array(await besideFile.arrayBuffer());
     } catch (error) {
       showMessages([`Cannot read "${file.name}": ${error.message}`]);
       return;
@@ -412,7 +414,7 @@
     }
     let read;
     try {
-      read = await readInput(bytes, file.name);
+      read = await readInput(bytes, file.name, sidecar);
     } catch (error) {
       showMessages([`Cannot read "${file.name}": ${error.message}`]);
       return;
@@ -421,7 +423,8 @@
     input.text = read.text;
     source.name = file.name;
     source.encoding = decoded.encoding;
-    say('input-file', `${file.name} (${read.note === '' ? '' : read.note + ', '}${ENCODING_NAMES[decoded.encoding]})`);
+    const shownName = besideFile ? `${file.name} with ${besideFile.name}` : file.name;
+    say('input-file', `${shownName} (${read.note === '' ? '' : read.note + ', '}${ENCODING_NAMES[decoded.encoding]})`);
     // The name to save under: the file's, without its extension unless that is ".fdt".
     const dot = file.name.lastIndexOf('.');
     saveName.value = dot > 0 && !file.name.endsWith('.fdt') ? file.name.slice(0, dot) : file.name;
@@ -433,14 +436,33 @@
     input.textarea.focus({ preventScroll: true });
   }
 
+  // Of several files, the one whose sidecar is among them (SG2PS's "site.set" beside
+  // "site.rgf"), read with it, as the desktop program reads the file beside; else the
+  // first.
+  async function openFiles(files) {
+    if (!engine || files.length === 0) return;
+    for (const file of files) {
+      let head;
+      try {
+        head = new Uint8Array(await file.slice(0, 4096).arrayBuffer());
+      } catch (error) {
+        continue; // openFile says why, if it is the one opened
+      }
+      const name = engine.sidecarName(file.name, head);
+      const beside = name === null ? undefined : files.find((other) => other !== file && other.name === name);
+      if (beside) return openFile(file, beside);
+    }
+    return openFile(files[0]);
+  }
+
   const fileInput = $('file-input');
   $('open-file').addEventListener('click', () => fileInput.click());
   fileInput.addEventListener('change', () => {
-    if (fileInput.files.length > 0) openFile(fileInput.files[0]);
+    openFiles([...fileInput.files]);
     fileInput.value = ''; // the same file again is a new choice
   });
 
-  // A file dropped anywhere on the page opens; of several, the first.
+  // A file dropped anywhere on the page opens; of several, as openFiles chooses.
   const dropZone = $('drop-zone');
   const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
   document.addEventListener('dragover', (event) => {
@@ -456,7 +478,7 @@
     dropZone.hidden = true;
     if (!carriesFiles(event)) return;
     event.preventDefault();
-    if (event.dataTransfer.files.length > 0) openFile(event.dataTransfer.files[0]);
+    openFiles([...event.dataTransfer.files]);
   });
 
   // Save: the output's lines as a fault data file, made by the engine (the comment rule,

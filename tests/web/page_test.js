@@ -887,6 +887,25 @@ async function main() {
     check((await editorText(page, '#input')) === '# normal = N,n,2,-\n# inverse = I,i,1,+\n120 50 130 49.6 N\n300 30 290 29.6 R',
       'an OpenStereo text file opens with its own sense codes', await editorText(page, '#input'));
 
+    // An SG2PS file chosen with its ".set" (here named first) is read with it, as
+    // orvane-convert reads the ".set" beside it: right-hand-rule strikes.
+    const ridge = path.join(outDir, 'ridge.rgf');
+    fs.writeFileSync(ridge, 'DATA_ID\tLOCATION\tLOC_X\tLOC_Y\tFORMATION\tDATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\tCOMMENT\n' +
+      '1\tRIDGE\t0\t0\t\tSTRIAE\t210\t60\t215\t59\tNORMAL\tfirst\n2\tRIDGE\t\t\t\tSTRIAE\t30\t45\t40\t44\tREVERSE\t\n');
+    fs.writeFileSync(path.join(outDir, 'ridge.set'), 'DATARULE: R\n');
+    await (await page.$('#file-input')).uploadFile(path.join(outDir, 'ridge.set'), ridge);
+    await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('ridge.rgf'));
+    const ridgeNote = await page.$eval('#input-file', (el) => el.textContent);
+    check(ridgeNote.startsWith('ridge.rgf with ridge.set (2 records, '), 'the file opens with its .set', ridgeNote);
+    await page.click('#convert');
+    const ridgeOutput = await editorText(page, '#output');
+    const ridgeExpected = cliText(ridge, ['--declination', '2']);
+    check(ridgeOutput === ridgeExpected && (await editorText(page, '#input')).includes('\n300 60 215 59 N'),
+      'it converts as orvane-convert converts it beside its .set', firstDifference(ridgeOutput, ridgeExpected));
+    await (await page.$('#file-input')).uploadFile(ridge);
+    await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('ridge.rgf ('));
+    check((await editorText(page, '#input')).includes('\n210 60 215 59 N'), 'without its .set, the strikes are dip directions');
+
     const own = (url) => url.startsWith('file://' + pageDir + '/') || url === 'file://' + path.join(outDir, 'storage.html') ||
       url.startsWith('blob:') || url.startsWith('data:');
     check(requests.length > 0 && requests.every(own),
