@@ -906,6 +906,18 @@ async function main() {
     await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('ridge.rgf ('));
     check((await editorText(page, '#input')).includes('\n210 60 215 59 N'), 'without its .set, the strikes are dip directions');
 
+    // A format that cannot carry the run says why, naming the file, and writes nothing.
+    await page.click('#lineation-data');
+    await page.click('#convert');
+    await page.select('#export-format', 'fpl');
+    await page.click('#export');
+    await page.waitForSelector('#message[open]');
+    const refusal = await page.$eval('#message-text', (el) => el.textContent);
+    check(refusal === 'Cannot write "ridge.fpl": a TectonicsFP fault file (fpl) needs a lineation on every line, ' +
+      'and this run reads none (lineation data is off)', 'Export as fpl without lineations is refused', refusal);
+    await page.click('#message button');
+    await page.click('#lineation-data');
+
     const own = (url) => url.startsWith('file://' + pageDir + '/') || url === 'file://' + path.join(outDir, 'storage.html') ||
       url.startsWith('blob:') || url.startsWith('data:');
     check(requests.length > 0 && requests.every(own),
