@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,10 +34,12 @@
 #include "batch_run.h"
 #include "conversion_options.h"
 #include "fault_file.h"
+#include "file_formats.h"
 #include "format_readers.h"
 #include "format_writer.h"
 #include "ini_file.h"
 #include "net_drawing.h"
+#include "net_hit_test.h"
 #include "numbers.h"
 #include "output_line.h"
 #include "run_stopped.h"
@@ -62,6 +65,10 @@ struct PageRun {
   std::vector<std::uint8_t> outcomes;  // one per input line that has an output line
   std::string messages;                // the message of each error line, each followed by "\n"
   std::uint32_t counts[3] = {0, 0, 0};
+  // The converted lines whose lineation lay off its plane by more than the run's
+  // MaxMisfit: "index\tlineation 23.4 degrees off its plane\n" each.
+  std::string misfits;
+  std::uint32_t misfitCount = 0;
   bool stopped = false;
   std::string stopMessages;  // what the run told the user before it stopped, "\n" after each
   // The sites of the run in the order of their first lines, and the site of each line
@@ -77,6 +84,10 @@ PageRun gRun;
 // The faults of the last run that went through every line, as the desktop program's
 // net shows them: a stopped run leaves the net of the run before.
 orvane::NetData gNet;
+std::size_t gNetChanges = 1;  // counts the changes of gNet, for the hit test
+// The records of that run, which Export as writes while the output is as the run left it.
+orvane::RunRecords gRecords;
+
 // Every fault of that run and the site of each of its lines, from which the net of one
 // site is drawn.
 orvane::NetData gRunNet;
@@ -135,7 +146,8 @@ void ForEachLine(std::string_view text, Each&& each) {
 // lines go to `net` too, and their faults to `sites` as the converter gathers them (the
 // source line of a fault is its line of `text`).
 void ConvertText(const orvane::ConversionOptions& options, std::string_view text, PageRun& run,
-                 orvane::NetData& net, std::vector<orvane::analysis::SiteFaults>& sites) {
+                 orvane::RunRecords& records, orvane::NetData& net,
+                 std::vector<orvane::analysis::SiteFaults>& sites) {
   orvane::BatchRun batch(options, [&run](const std::string& message) {
     run.stopMessages += message;
     run.stopMessages += '\n';
@@ -171,6 +183,13 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
         break;
       case orvane::LineOutcome::Converted:
         page = kConverted;
+        if (result.misfit) {
+          run.misfits += std::to_string(run.outcomes.size());
+          run.misfits += '\t';
+          run.misfits += orvane::MisfitText(*result.misfit);
+          run.misfits += '\n';
+          ++run.misfitCount;
+        }
         orvane::analysis::AddLineFault(sites, result, static_cast<long>(run.outcomes.size()) + 1,
                                        options);
         break;
@@ -181,6 +200,7 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
         break;
     }
     net.AddLine(result, options.OneDecimal);
+    records.Append(result);
     run.output += line;
     run.output += '\n';
     run.outcomes.push_back(page);
@@ -280,9 +300,10 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   const std::string_view input(text, textSize);
   gRun.output.reserve(textSize + textSize / 4);
   orvane::NetData net;
+  orvane::RunRecords records;
   std::vector<orvane::analysis::SiteFaults> sites;
   try {
-    ConvertText(options, input, gRun, net, sites);
+    ConvertText(options, input, gRun, records, net, sites);
   } catch (const orvane::RunStopped& stopped) {
     gRun.stopped = true;
     if (!stopped.AlreadyShown()) {
@@ -291,8 +312,10 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
     }
     return 0;
   }
+  gRecords = std::move(records);
   gRunNet = std::move(net);
   gNet = gRunNet;
+  ++gNetChanges;
   gNetLineSites = gRun.lineSites;
   orvane::analysis::SiteCollector collector;
   collector.Add(std::move(sites));
@@ -321,6 +344,7 @@ ORVANE_EXPORT const std::uint32_t* orvane_line_sites() {
 // index of that run's sites, as orvane_site_names gave them after it), or of all sites
 // for -1. Returns the faults on it.
 ORVANE_EXPORT std::size_t orvane_net_site(int site) {
+  ++gNetChanges;
   if (site < 0) {
     gNet = gRunNet;
     return gNet.faults.size();
@@ -361,6 +385,17 @@ ORVANE_EXPORT std::size_t orvane_messages_size() {
 // Lines copied (0), converted (1) or unreadable (2).
 ORVANE_EXPORT std::uint32_t orvane_count(int outcome) {
   return outcome >= 0 && outcome < 3 ? gRun.counts[outcome] : 0;
+}
+// The lines of the last run whose lineation lay off its plane by more than the run's
+// MaxMisfit degrees, as the window tints them: "index\tlineation 23.4 degrees off its
+// plane\n" for each, in the result. Returns how many.
+ORVANE_EXPORT std::uint32_t orvane_misfits() {
+  gResult = gRun.misfits;
+  return gRun.misfitCount;
+}
+// The run's MaxMisfit in degrees: how far off its plane a lineation may lie untold.
+ORVANE_EXPORT double orvane_max_misfit() {
+  return orvane::ConversionOptions().MaxMisfit;
 }
 // What a stopped run told the user, each message followed by "\n"; empty otherwise.
 ORVANE_EXPORT const char* orvane_stop_messages() {
@@ -417,15 +452,17 @@ int gReadFlags = 0;
 // decoded (orvane_decode_file), a file in another program's format (InputFormatOfFile
 // by `name` and the decoded text) translated into field-book lines with the fields
 // `surface`, `lineation` and `sense` read, `codes` for numeric senses (0 unknown, 1
-// APSG, 2 TectonicsFP) and `namedSense` for a table without a sense column (0 none).
-// Returns 0 for a field book (the text in the result), 1 for translated lines (in the
-// result, "\n" between them; orvane_read_note gives "4 records, Table of columns"),
-// 2 when the reader stopped (its message in the result, after the line where there is
-// one, to follow the file's name: ", line 4: column ..." or ": the file is ..."). Flags
-// (orvane_read_flags): 1 the stop needs sense codes, 2 a table without a sense column.
+// APSG, 2 TectonicsFP) and `namedSense` for a table without a sense column (0 none);
+// with `hasSidecar`, the `sidecarSize` bytes at `sidecar` are the file read beside it
+// (orvane_sidecar_name), read as the format's row says. Returns 0 for a field book (the text in the
+// result), 1 for translated lines (in the result, "\n" between them; orvane_read_note gives "4
+// records, Table of columns"), 2 when the reader stopped (its message in the result, after the line
+// where there is one, to follow the file's name: ", line 4: column ..." or ": the file is ...").
+// Flags (orvane_read_flags): 1 the stop needs sense codes, 2 a table without a sense column.
 ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const char* name,
-                                   std::size_t nameSize, int surface, int lineation, int sense,
-                                   int codes, int namedSense) {
+                                   std::size_t nameSize, const char* sidecar,
+                                   std::size_t sidecarSize, int hasSidecar, int surface,
+                                   int lineation, int sense, int codes, int namedSense) {
   gReadNote.clear();
   gReadFlags = 0;
   gReadText.clear();
@@ -445,6 +482,10 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
                        : codes == 2 ? orvane::SenseCodes::TectonicsFp
                                     : orvane::SenseCodes::Unknown;
   options.namedSense = static_cast<char>(namedSense);
+  if (format.sidecar != nullptr && hasSidecar != 0) {
+    format.sidecar->apply(
+        std::string_view(sidecar, std::min(sidecarSize, format.sidecar->readBytes)), options);
+  }
   try {
     const orvane::TranslatedBook book = format.read(decoded.text, options);
     gResult.clear();
@@ -467,6 +508,18 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
     return 2;
   }
 }
+// The name of the file read beside one called `name` whose bytes begin with
+// `firstBytes` (SG2PS's "site.set" beside "site.rgf"), in the result; 0 when its
+// format reads none.
+ORVANE_EXPORT int orvane_sidecar_name(const char* name, std::size_t nameSize,
+                                      const char* firstBytes, std::size_t firstBytesSize) {
+  const orvane::InputFormat& format = orvane::InputFormatOfFile(
+      std::string_view(name, nameSize), std::string_view(firstBytes, firstBytesSize));
+  if (format.sidecar == nullptr) return 0;
+  gResult = format.sidecar->fileName(std::string_view(name, nameSize));
+  return 1;
+}
+
 ORVANE_EXPORT const char* orvane_read_note() {
   return gReadNote.data();
 }
@@ -486,6 +539,66 @@ ORVANE_EXPORT void orvane_fault_file(const char* lines, std::size_t size, int re
   gResult = orvane::FormatFileBytes(orvane::FaultDataFileWriter(),
                                     RecordsOf(std::string_view(lines, size)), options,
                                     EncodingOf(encoding));
+}
+
+// The formats a run can be exported in, as File, Export as offers them, the fault data
+// file first: one "name\textension\ttitle\n" per format, in the result.
+ORVANE_EXPORT void orvane_export_formats() {
+  gResult.clear();
+  for (const orvane::FileFormat& format : orvane::FileFormats()) {
+    if (!format.writer) continue;
+    gResult.append(format.name).append("\t");
+    gResult.append(format.extension).append("\t");
+    gResult.append(format.title).append("\n");
+  }
+}
+
+// File, Export as: the output written in a format through its writer, as the desktop
+// program writes it. `name` is the name typed: a written format's extension in it
+// chooses that format, else the format `formatName` ("csv"), whose extension then
+// completes it. `lines` is the output, each line followed by "\n": while it is the
+// last completed run's output, that run's records are written, else its lines read
+// back. `location` is where the data come from (the opened file's name without
+// extension, or "typed input"); `removeComment` and `encoding` as for a fault data
+// file; the other switches as the run had them (orvane_convert's flags). Returns 1
+// with the file's bytes in the result and its name in orvane_export_name, or 0 with
+// the format's refusal in the result ("TectonicsFP fault file needs lineations").
+std::string gExportName;
+ORVANE_EXPORT int orvane_export(const char* formatName, std::size_t formatNameSize,
+                                const char* name, std::size_t nameSize, const char* lines,
+                                std::size_t size, const char* location, std::size_t locationSize,
+                                int flags, int removeComment, int encoding) {
+  const orvane::FileFormat* chosen =
+      orvane::FindFileFormat(std::string_view(formatName, formatNameSize));
+  if (chosen == nullptr || !chosen->writer) chosen = &orvane::FileFormats().front();
+  const std::string_view typed(name, nameSize);
+  const orvane::FileFormat& format = orvane::WrittenFormatOfFileName(typed, *chosen);
+  gExportName = orvane::WrittenFileName(format, typed);
+  orvane::WriteOptions options;
+  options.run.SurfaceData = (flags & kSurfaceData) != 0;
+  options.run.LineationData = (flags & kLineationData) != 0;
+  options.run.SenseData = (flags & kSenseData) != 0;
+  options.run.ProjectionToSurface = (flags & kProjectionToSurface) != 0;
+  options.run.OneDecimal = (flags & kOneDecimal) != 0;
+  options.run.RemoveComment = removeComment != 0;
+  options.location.assign(location, locationSize);
+  const std::string_view text(lines, size);
+  try {
+    if (!gRun.stopped && text == gRun.output) {
+      gResult =
+          orvane::FormatFileBytes(*format.writer, gRecords.Lines(), options, EncodingOf(encoding));
+    } else {
+      gResult =
+          orvane::FormatFileBytes(*format.writer, RecordsOf(text), options, EncodingOf(encoding));
+    }
+  } catch (const orvane::FormatError& refused) {
+    gResult = refused.what();
+    return 0;
+  }
+  return 1;
+}
+ORVANE_EXPORT void orvane_export_name() {
+  gResult = gExportName;
 }
 
 // The name a fault data file is saved under, in the result: "result" -> "result.fdt".
@@ -517,6 +630,44 @@ ORVANE_EXPORT int orvane_net_svg(int projection, const char* source, std::size_t
     return 0;
   }
   return 1;
+}
+
+// Which fault of the net as orvane_net_svg draws it lies under a point, for hovering
+// over and clicking on it as in the desktop program's Stereonet page: `projection`,
+// `width` and `height` as the drawing's, the point (`x`, `y`) and `tolerance` in its
+// pixels. Returns the fault's output line (0-based) with its text in the result, or
+// -1 when no fault is that near. The hit test is made again only when the net or the
+// drawing's size or projection changed.
+struct NetHits {
+  std::size_t netChange = 0;  // gNetChanges when made
+  int projection = -1;
+  int width = 0;
+  int height = 0;
+  orvane::NetHitTest hits;
+};
+NetHits gNetHits;
+
+ORVANE_EXPORT int orvane_net_fault_at(int projection, int width, int height, double x, double y,
+                                      double tolerance) {
+  if (gNetHits.netChange != gNetChanges || gNetHits.projection != projection ||
+      gNetHits.width != width || gNetHits.height != height) {
+    orvane::NetStyle style;
+    style.projection =
+        projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
+    gNetHits.hits = orvane::NetHitTest(
+        gNet, style,
+        orvane::NetArea{0, 0, static_cast<double>(width), static_cast<double>(height)});
+    gNetHits.netChange = gNetChanges;
+    gNetHits.projection = projection;
+    gNetHits.width = width;
+    gNetHits.height = height;
+  }
+  const std::optional<std::size_t> fault = gNetHits.hits.FaultAt({x, y}, tolerance);
+  if (!fault || gNet.faults[*fault].outputLine < 0) return -1;
+  const auto line = static_cast<std::size_t>(gNet.faults[*fault].outputLine);
+  const std::span<const orvane::LineResult> records = gRecords.Lines();
+  gResult = line < records.size() ? std::string(records[line].text) : std::string();
+  return static_cast<int>(line);
 }
 
 // Faults on the net of the last completed run, and the lines it left out.

@@ -167,7 +167,8 @@
     }
 
     // Marks from a run: `outcome(i)` for each line i < count gives the message of a
-    // line to mark, null for a line to unmark, or undefined to leave the line as it is.
+    // line to mark (a text for a line drawn red and bold, { tint: text } for one drawn
+    // on a tint), null for a line to unmark, or undefined to leave the line as it is.
     setMarks(count, outcome) {
       for (let i = 0; i < count; ++i) {
         const o = outcome(i);
@@ -184,6 +185,17 @@
       if (y < this.box.scrollTop || y + this.lh > this.box.scrollTop + this.box.clientHeight) {
         this.box.scrollTop = Math.max(0, y - this.box.clientHeight / 2);
       }
+    }
+
+    // Selects line i whole, the caret at its end, and scrolls it into view.
+    selectLine(i) {
+      const from = { line: i, column: 0 };
+      const to = { line: i, column: this.lineAt(i).length };
+      if (i < this.head.length || i >= this.head.length + this.win.length) this.centreOnSelection(from, to);
+      this.detached = null;
+      this.textarea.setSelectionRange(this.toWindow(from), this.toWindow(to), 'forward');
+      this.revealLine(i);
+      this.draw();
     }
 
     // --- The window ------------------------------------------------------------
@@ -584,7 +596,7 @@
 
     // --- The layer -----------------------------------------------------------------
 
-    // Draws the lines in view behind the textarea, marked ones red and bold. The rows
+    // Draws the lines in view behind the textarea, marked ones red and bold or tinted. The rows
     // stay and only their texts change: Chromium ends a run of typing that one undo
     // takes back whenever nodes are added or removed elsewhere in the page.
     draw() {
@@ -601,8 +613,11 @@
       for (let k = 0; k < count; ++k, row = row.nextElementSibling) {
         const text = k < shown ? shownPart(this.lineAt(first + k)) : '';
         if (row.firstChild.data !== text) row.firstChild.data = text;
-        const marked = k < shown && this.marks.has(first + k);
-        if (row.classList.contains('error') !== marked) row.classList.toggle('error', marked);
+        const mark = k < shown ? this.marks.get(first + k) : undefined;
+        const error = typeof mark === 'string';
+        const tinted = mark !== undefined && !error;
+        if (row.classList.contains('error') !== error) row.classList.toggle('error', error);
+        if (row.classList.contains('tinted') !== tinted) row.classList.toggle('tinted', tinted);
       }
       rows.style.top = `${this.pad + first * this.lh}px`;
       rows.style.height = `${shown * this.lh}px`;

@@ -76,7 +76,9 @@
     //   output:   the output lines, each followed by "\n"
     //   outcomes: a Uint8Array, one OUTCOME per input line that got an output line
     //   messages: the messages of the unreadable lines, in order
-    //   counts:   { converted, unreadable, copied }
+    //   counts:   { converted, unreadable, copied, misfits }
+    //   misfits:  the converted lines whose lineation lay more than maxMisfit degrees
+    //             off its plane: [{ line (index), message }]
     //   sites:    the sites of the run in the order of their first lines ("# site
     //             NAME"; above any, options.firstSite or "typed input")
     //   lineSites: a Uint32Array, the site of each line (an index into sites)
@@ -101,6 +103,11 @@
       const outcomesPtr = m._orvane_outcomes();
       const messages = this.text(m._orvane_messages(), m._orvane_messages_size());
       const stopMessages = this.text(m._orvane_stop_messages(), m._orvane_stop_messages_size());
+      const misfitCount = m._orvane_misfits();
+      const misfits = this.resultText().split('\n').filter((row) => row !== '').map((row) => {
+        const tab = row.indexOf('\t');
+        return { line: Number(row.slice(0, tab)), message: row.slice(tab + 1) };
+      });
       m._orvane_site_names();
       const siteNames = this.resultText();
       const sitesPtr = m._orvane_line_sites() >> 2;
@@ -114,7 +121,10 @@
           copied: m._orvane_count(OUTCOME.COPIED),
           converted: m._orvane_count(OUTCOME.CONVERTED),
           unreadable: m._orvane_count(OUTCOME.UNREADABLE),
+          misfits: misfitCount,
         },
+        misfits,
+        maxMisfit: m._orvane_max_misfit(),
         stopped: complete === 0,
         stopMessages: stopMessages === '' ? [] : stopMessages.slice(0, -1).split('\n'),
       };
@@ -166,10 +176,11 @@
     // for none). Returns { kind:
     // 'text' | 'translated' | 'stopped', text, note, needsSenseCodes,
     // withoutSenseColumn }: the text, the lines, or the reader's message.
-    readFile(bytes, name, options, codes, sense) {
-      const kind = this.withTexts([bytes, name], (p, n, q, k) =>
-        this.m._orvane_read_file(p, n, q, k, options.surfaceData ? 1 : 0, options.lineationData ? 1 : 0,
-          options.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0)));
+    // `sidecar` is the bytes of the file read beside it (sidecarName), or null.
+    readFile(bytes, name, options, codes, sense, sidecar = null) {
+      const kind = this.withTexts([bytes, name, sidecar || new Uint8Array(0)], (p, n, q, k, sp, sn) =>
+        this.m._orvane_read_file(p, n, q, k, sp, sn, sidecar ? 1 : 0, options.surfaceData ? 1 : 0,
+          options.lineationData ? 1 : 0, options.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0)));
       const flags = this.m._orvane_read_flags();
       return {
         kind: ['text', 'translated', 'stopped'][kind],
@@ -178,6 +189,13 @@
         needsSenseCodes: (flags & 1) !== 0,
         withoutSenseColumn: (flags & 2) !== 0,
       };
+    },
+
+    // The name of the file that a file called `name`, beginning with the bytes
+    // `firstBytes`, is read with (SG2PS's "site.set" beside "site.rgf"), or null.
+    sidecarName(name, firstBytes) {
+      const has = this.withTexts([name, firstBytes], (p, n, q, k) => this.m._orvane_sidecar_name(p, n, q, k));
+      return has === 1 ? this.resultText() : null;
     },
 
     // The bytes (Uint8Array) of the fault data file of `lines` (an array of output
@@ -193,6 +211,34 @@
     faultDataFileName(name) {
       this.withTexts([name], (p, n) => this.m._orvane_fault_file_name(p, n));
       return this.resultText();
+    },
+
+    // The formats File, Export as writes, the fault data file first: [{ name: 'csv',
+    // extension: '.csv', title: 'CSV table' }, ...].
+    exportFormats() {
+      this.m._orvane_export_formats();
+      return this.resultText().split('\n').filter((row) => row !== '').map((row) => {
+        const [name, extension, title] = row.split('\t');
+        return { name, extension, title };
+      });
+    },
+
+    // File, Export as: the output `lines` (without line ends) written in the format
+    // named `format` by its writer, under `name` (an extension of a written format in
+    // it wins over `format`, else the format's is added). `options` as for convert,
+    // with `removeComment`, `location` (where the data come from) and `encoding`.
+    // Returns { name, bytes } or { name, refusal } when the format cannot carry them.
+    exportFile(format, name, lines, options) {
+      const o = Object.assign({}, DEFAULT_OPTIONS, options);
+      let flags = 0;
+      for (const [key, bit] of Object.entries(FLAGS)) if (o[key]) flags |= bit;
+      const text = lines.length === 0 ? '' : lines.join('\n') + '\n';
+      const written = this.withTexts([format, name, text, o.location || 'typed input'], (...texts) =>
+        this.m._orvane_export(...texts, flags, o.removeComment ? 1 : 0, o.encoding || 0));
+      const result = written === 1 ? { bytes: this.resultBytes() } : { refusal: this.resultText() };
+      this.m._orvane_export_name();
+      result.name = this.resultText();
+      return result;
     },
   });
 
@@ -212,6 +258,14 @@
     // index into its sites), or of all for -1.
     netSite(site) {
       this.m._orvane_net_site(site);
+    },
+
+    // The fault of the net drawn with `projection` in `width` x `height` pixels that
+    // lies within `tolerance` pixels of (x, y): { line (the output line, 0-based),
+    // text (that line) }, or null.
+    netFaultAt({ projection = 'equal-area', width = 1000, height = 800 }, x, y, tolerance) {
+      const line = this.m._orvane_net_fault_at(projection === 'equal-angle' ? 1 : 0, width, height, x, y, tolerance);
+      return line < 0 ? null : { line, text: this.resultText() };
     },
 
     // { faults, skipped }: faults on the net and lines left out of it.

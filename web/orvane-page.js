@@ -121,9 +121,13 @@
   $('input').lineEditor = input;
   $('output').lineEditor = output;
 
-  // The message of an unreadable line shows while the pointer is over it.
+  // What a mark of the input says: an unreadable line's message, or how far off its
+  // plane a tinted line's lineation lay.
+  const markText = (mark) => (mark === undefined || typeof mark === 'string' ? mark : mark.tint);
+
+  // The message of an unreadable or tinted line shows while the pointer is over it.
   $('input-editor').addEventListener('mousemove', (event) => {
-    const message = input.marks.get(input.lineAtPoint(event.clientY));
+    const message = markText(input.marks.get(input.lineAtPoint(event.clientY)));
     const title = message === undefined ? '' : message;
     if (input.textarea.title !== title) input.textarea.title = title;
   });
@@ -135,7 +139,7 @@
     let text = '';
     if (document.activeElement === input.textarea) {
       const line = input.caretLine();
-      const message = input.marks.get(line);
+      const message = markText(input.marks.get(line));
       if (message !== undefined) text = `Line ${line + 1}: ${message}`;
       if (runSites && runSites.sites.length > 1 && !inputEditedSinceRun &&
           line < runSites.lineSites.length) {
@@ -145,7 +149,35 @@
     }
     say('input-status', text);
   }
-  for (const type of ['keyup', 'mouseup', 'focus']) input.textarea.addEventListener(type, describeCaret);
+  for (const type of ['mouseup', 'focus']) input.textarea.addEventListener(type, describeCaret);
+  input.textarea.addEventListener('keyup', (event) => {
+    if (event.key !== 'F8') describeCaret(); // F8 says what it found
+  });
+
+  // Next error and Previous error (F8, Shift+F8), as in the desktop program: from the
+  // caret's line on, round the end, the next unreadable line is selected and its
+  // message shown.
+  function moveToError(forward) {
+    const count = input.lineCount;
+    const here = Math.min(input.caretLine(), count - 1);
+    let line = here;
+    for (let tried = 0; tried < count; ++tried) {
+      line = (line + (forward ? 1 : count - 1)) % count;
+      const mark = input.marks.get(line);
+      if (typeof mark === 'string') {
+        input.textarea.focus({ preventScroll: true });
+        input.selectLine(line);
+        say('input-status', `Line ${line + 1}: ${mark}`);
+        return;
+      }
+    }
+    say('input-status', 'No unreadable lines in the input');
+  }
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'F8' || event.ctrlKey || event.metaKey || event.altKey) return;
+    event.preventDefault();
+    moveToError(!event.shiftKey);
+  });
 
   // The output's lines: a final line break ends the last line and starts none.
   function outputLines() {
@@ -239,12 +271,20 @@
     copyButton.disabled = run.output === '';
     say('copy-status', '');
     say('save-status', '');
-    // Converted lines plain, unreadable lines red with their message; copied (blank and
-    // comment) lines keep what they had, as in the desktop program.
+    // Converted lines plain (tinted where the lineation lay off the plane), unreadable
+    // lines red with their message; copied (blank and comment) lines keep what they had,
+    // as in the desktop program.
     let next = 0;
+    let nextMisfit = 0;
     input.setMarks(run.outcomes.length, (i) => {
       const outcome = run.outcomes[i];
-      if (outcome === OUTCOME.CONVERTED) return null;
+      if (outcome === OUTCOME.CONVERTED) {
+        // A lineation off its plane by more than the run allows: tinted, as in the window.
+        if (nextMisfit < run.misfits.length && run.misfits[nextMisfit].line === i) {
+          return { tint: run.misfits[nextMisfit++].message };
+        }
+        return null;
+      }
       if (outcome === OUTCOME.UNREADABLE) return run.messages[next++];
       return undefined;
     });
@@ -253,10 +293,14 @@
     let summary =
       `${plural(c.converted, 'line', 'lines')} converted, ` +
       `${c.unreadable.toLocaleString('en')} unreadable, ${c.copied.toLocaleString('en')} copied.`;
+    if (c.misfits > 0) {
+      summary += ` ${plural(c.misfits, 'lineation', 'lineations')} off their planes by more than ${run.maxMisfit}°.`;
+    }
     if (run.stopped) summary = `Stopped at line ${run.outcomes.length + 1}. ` + summary;
     counts.textContent = summary;
     if (!run.stopped) {
       saveButton.disabled = false;
+      exportButton.disabled = false;
       net = {
         runId: lastRun.id,
         source: source.name === null ? 'typed input' : source.name,
@@ -311,11 +355,11 @@
   // senses mean and the sense of a table without a sense column. Returns { text,
   // note } (note '' for a field book), or null when the user cancelled or the reader
   // stopped (which is shown).
-  async function readInput(bytes, name) {
+  async function readInput(bytes, name, sidecar) {
     let codes = 0;
     let sense = '';
     for (;;) {
-      const read = engine.readFile(bytes, name, options(), codes, sense);
+      const read = engine.readFile(bytes, name, options(), codes, sense, sidecar);
       if (read.kind === 'stopped') {
         if (read.needsSenseCodes && codes === 0) {
           const chosen = await askChoice(`"${name}"${read.text}\n\nRead the numbers as:`, [
@@ -350,11 +394,13 @@
   // Opens a file as the desktop program does: the whole text (or the lines translated
   // from another program's format) replaces the input, its encoding is kept for Save,
   // and Save waits for the next run.
-  async function openFile(file) {
+  async function openFile(file, besideFile = null) {
     if (!engine) return;
     let bytes;
+    let sidecar = null;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
+      if (besideFile) sidecar = new Uint8Array(await besideFile.arrayBuffer());
     } catch (error) {
       showMessages([`Cannot read "${file.name}": ${error.message}`]);
       return;
@@ -368,7 +414,7 @@
     }
     let read;
     try {
-      read = await readInput(bytes, file.name);
+      read = await readInput(bytes, file.name, sidecar);
     } catch (error) {
       showMessages([`Cannot read "${file.name}": ${error.message}`]);
       return;
@@ -377,25 +423,46 @@
     input.text = read.text;
     source.name = file.name;
     source.encoding = decoded.encoding;
-    say('input-file', `${file.name} (${read.note === '' ? '' : read.note + ', '}${ENCODING_NAMES[decoded.encoding]})`);
+    const shownName = besideFile ? `${file.name} with ${besideFile.name}` : file.name;
+    say('input-file', `${shownName} (${read.note === '' ? '' : read.note + ', '}${ENCODING_NAMES[decoded.encoding]})`);
     // The name to save under: the file's, without its extension unless that is ".fdt".
     const dot = file.name.lastIndexOf('.');
     saveName.value = dot > 0 && !file.name.endsWith('.fdt') ? file.name.slice(0, dot) : file.name;
     saveButton.disabled = true;
+    exportButton.disabled = true;
     inputEditedSinceRun = true;
     showStale();
     say('input-status', '');
     input.textarea.focus({ preventScroll: true });
   }
 
+  // Of several files, the one whose sidecar is among them (SG2PS's "site.set" beside
+  // "site.rgf"), read with it, as the desktop program reads the file beside; else the
+  // first.
+  async function openFiles(files) {
+    if (!engine || files.length === 0) return;
+    for (const file of files) {
+      let head;
+      try {
+        head = new Uint8Array(await file.slice(0, 4096).arrayBuffer());
+      } catch (error) {
+        continue; // openFile says why, if it is the one opened
+      }
+      const name = engine.sidecarName(file.name, head);
+      const beside = name === null ? undefined : files.find((other) => other !== file && other.name === name);
+      if (beside) return openFile(file, beside);
+    }
+    return openFile(files[0]);
+  }
+
   const fileInput = $('file-input');
   $('open-file').addEventListener('click', () => fileInput.click());
   fileInput.addEventListener('change', () => {
-    if (fileInput.files.length > 0) openFile(fileInput.files[0]);
+    openFiles([...fileInput.files]);
     fileInput.value = ''; // the same file again is a new choice
   });
 
-  // A file dropped anywhere on the page opens; of several, the first.
+  // A file dropped anywhere on the page opens; of several, as openFiles chooses.
   const dropZone = $('drop-zone');
   const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
   document.addEventListener('dragover', (event) => {
@@ -411,7 +478,7 @@
     dropZone.hidden = true;
     if (!carriesFiles(event)) return;
     event.preventDefault();
-    if (event.dataTransfer.files.length > 0) openFile(event.dataTransfer.files[0]);
+    openFiles([...event.dataTransfer.files]);
   });
 
   // Save: the output's lines as a fault data file, made by the engine (the comment rule,
@@ -424,6 +491,32 @@
     say('save-status', `Saved ${name}: ${plural(bytes.length, 'byte', 'bytes')}, ${ENCODING_NAMES[source.encoding]}.`);
   }
   saveButton.addEventListener('click', save);
+
+  // File, Export as: the same lines through the writer of the format chosen (or of
+  // the extension typed), with the run's switches, the comment rule, the opened
+  // file's encoding, and the opened file's name without extension as the LOCATION.
+  const exportButton = $('export');
+  const exportFormat = $('export-format');
+  function exportAs() {
+    if (!engine || exportButton.disabled) return;
+    const dot = source.name === null ? -1 : source.name.lastIndexOf('.');
+    const location =
+      source.name === null ? 'typed input' : dot > 0 ? source.name.slice(0, dot) : source.name;
+    const written = engine.exportFile(exportFormat.value, saveName.value === '' ? 'result' : saveName.value,
+      outputLines(), {
+        ...lastRun.options,
+        removeComment: removeComment.checked,
+        location,
+        encoding: source.encoding,
+      });
+    if (written.refusal !== undefined) {
+      showMessages([`Cannot write "${written.name}": ${written.refusal}`]);
+      return;
+    }
+    download(written.bytes, written.name, 'application/octet-stream');
+    say('save-status', `Exported to ${written.name}`);
+  }
+  exportButton.addEventListener('click', exportAs);
   saveName.addEventListener('keydown', (event) => {
     if (event.key !== 'Enter') return;
     event.preventDefault(); // Enter here saves rather than converts
@@ -511,6 +604,31 @@
     netImage.dataset.drawn = key;
     if (netDrawn === key) say('net-status', '');
   }
+
+  // Hovering over a fault of the net drawn shows its output line, as in the desktop
+  // program; a click selects that line in the output.
+  const HIT_TOLERANCE = 4; // pixels of the page, as the desktop program's
+  function netFaultAtPointer(event) {
+    if (!net || netImage.dataset.drawn !== netKey() || netDrawn !== netKey()) return null;
+    const r = netImage.getBoundingClientRect();
+    if (r.width === 0 || r.height === 0) return null;
+    const scale = NET_WIDTH / r.width;
+    return engine.netFaultAt({ projection: netProjection(), width: NET_WIDTH, height: NET_HEIGHT },
+      (event.clientX - r.left) * scale, (event.clientY - r.top) * (NET_HEIGHT / r.height), HIT_TOLERANCE * scale);
+  }
+  netImage.addEventListener('mousemove', (event) => {
+    const fault = netFaultAtPointer(event);
+    const title = fault ? `Output line ${fault.line + 1}: ${fault.text}` : '';
+    if (netImage.title !== title) netImage.title = title;
+    netImage.style.cursor = fault ? 'pointer' : '';
+  });
+  netImage.addEventListener('click', (event) => {
+    const fault = netFaultAtPointer(event);
+    if (!fault || fault.line >= output.lineCount) return;
+    output.textarea.focus({ preventScroll: true });
+    output.selectLine(fault.line);
+    $('output-editor').scrollIntoView({ block: 'nearest' });
+  });
 
   // The sites of a completed run with faults to draw, offered when there are two or
   // more; the site shown stays when the new run has it.
@@ -734,6 +852,9 @@
   loadOrvaneEngine(window.createOrvaneEngine).then(
     (loaded) => {
       engine = loaded;
+      for (const format of engine.exportFormats()) {
+        exportFormat.append(new Option(`${format.title} (*${format.extension})`, format.name));
+      }
       loadSettings();
       convertButton.disabled = false;
       document.documentElement.dataset.engine = 'ready';

@@ -384,6 +384,34 @@ async function main() {
       'result.FDT saves as result.FDT.fdt; comment and error lines kept as with --keep-comments', saved.name);
     await page.click('#remove-comment');
 
+    // Export as: the file orvane-convert --to writes in each format, the LOCATION of
+    // SG2PS rows the opened file's name without extension; an extension of a written
+    // format in the name wins over the format chosen.
+    const exportOptions = await page.$$eval('#export-format option', (os) => os.map((o) => [o.value, o.textContent]));
+    check(JSON.stringify(exportOptions.map((o) => o[0])) === JSON.stringify(['fdt', 'csv', 'fpl', 'rgf']) &&
+      exportOptions[1][1] === 'CSV table (*.csv)', 'Export as offers the written formats, the fault data file first',
+      JSON.stringify(exportOptions));
+    await replaceFieldText(page, '#save-name', 'field-notes');
+    for (const [format, typed, name, to] of [
+      ['csv', 'field-notes', 'field-notes.csv', 'csv'],
+      ['fpl', 'field-notes', 'field-notes.fpl', 'fpl'],
+      ['rgf', 'field-notes', 'field-notes.rgf', 'rgf'],
+      ['fdt', 'field-notes', 'field-notes.fdt', 'fdt'],
+      ['csv', 'survey.rgf', 'survey.rgf', 'rgf'],
+    ]) {
+      await page.select('#export-format', format);
+      await replaceFieldText(page, '#save-name', typed);
+      const exported = await take(() => page.click('#export'));
+      const cliFile = path.join(outDir, `field-notes-cli.${to}`);
+      cli(notesFile, ['--declination', '2', '--untilting', '0', '--to', to], cliFile);
+      check(exported.name === name && exported.bytes.equals(fs.readFileSync(cliFile)),
+        `Export as ${format} named ${typed} gives ${name}, byte for byte orvane-convert --to ${to}'s`,
+        `${exported.name}: ${JSON.stringify(exported.bytes.toString('latin1').slice(0, 300))}`);
+      const exportStatus = await page.$eval('#save-status', (el) => el.textContent);
+      check(exportStatus === `Exported to ${name}`, 'the status names the file exported', exportStatus);
+    }
+    await replaceFieldText(page, '#save-name', 'field-notes');
+
     // Export the net as SVG: one great circle per converted plane, the legend's counts,
     // the provenance; and as a PNG of the export's size that shows the faults.
     await page.$eval('#net-section', (el) => el.scrollIntoView());
@@ -395,6 +423,25 @@ async function main() {
     const legend = ['normal N', 'reverse R', 'dextral D', 'sinistral S']
       .map((s) => s.split(' ')).map(([name, letter]) => `${name} ${senses.filter((x) => x === letter).length}`);
     check(circles === 6, `the SVG has one great circle per converted plane (${circles})`);
+
+    // Hovering over a fault's lineation point on the net shows its output line, a click
+    // selects that line in the output; away from the faults nothing shows.
+    const point = group('lineations').match(/<circle cx="([^"]+)" cy="([^"]+)"/);
+    const netBox = await page.$eval('#net', (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; });
+    const onNet = (x, y) => [netBox.x + (x * netBox.w) / 1000, netBox.y + (y * netBox.h) / 800];
+    await page.mouse.move(...onNet(Number(point[1]), Number(point[2])));
+    const netTitle = await page.$eval('#net', (el) => el.title);
+    check(netTitle === `Output line 3: ${expected.split('\n')[2]}`, 'hovering the first lineation point shows output line 3', netTitle);
+    await page.mouse.click(...onNet(Number(point[1]), Number(point[2])));
+    const picked = await page.evaluate(() => {
+      const ta = document.getElementById('output');
+      return [document.activeElement === ta, ta.value.slice(ta.selectionStart, ta.selectionEnd)];
+    });
+    check(picked[0] && picked[1] === expected.split('\n')[2], 'clicking it selects output line 3', JSON.stringify(picked));
+    await page.$eval('#net-section', (el) => el.scrollIntoView());
+    const corner = await page.$eval('#net', (el) => { const r = el.getBoundingClientRect(); return [r.left + 3, r.top + 3]; });
+    await page.mouse.move(...corner);
+    check((await page.$eval('#net', (el) => el.title)) === '', 'the net\'s corner shows no line');
     check(JSON.stringify(texts('legend')) === JSON.stringify(legend), 'the legend counts the senses', JSON.stringify(texts('legend')));
     check(JSON.stringify(texts('count')) === '["6 faults drawn","4 lines left out"]', 'the count note', JSON.stringify(texts('count')));
     check(JSON.stringify(svgTitle(svg)) === '["Equal area","lower hemisphere","field-notes.txt","declination 2°","untilting 0 %"]',
@@ -749,6 +796,66 @@ async function main() {
     await page.keyboard.type('x');
     check((await editorText(page, '#input')) === 'x', 'typing over everything selected leaves what was typed');
 
+    // A lineation off its plane by more than the run allows: its line tinted as in the
+    // window, with orvane-convert's warning as its message, and counted.
+    const misfitBook = path.join(outDir, 'misfit.txt');
+    fs.writeFileSync(misfitBook, 'bad\n120 30 45 20 N\n120 30 45 60 N\nworse\n120 30 100 25 N\n');
+    await page.evaluate((text) => { document.getElementById('input').lineEditor.text = text; }, fs.readFileSync(misfitBook, 'utf8'));
+    await replaceFieldText(page, '#declination', '0');
+    await replaceFieldText(page, '#untilting', '0');
+    await page.click('#convert');
+    let misfitWarning = '';
+    try {
+      execFileSync(convertTool, [misfitBook], { stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (e) {
+      misfitWarning = e.stderr.toString('utf8').split('\n').find((l) => l.includes('warning: ')) || '';
+    }
+    check(misfitWarning === `${misfitBook}:3: warning: lineation 43.3 degrees off its plane`, 'orvane-convert warns of line 3', misfitWarning);
+    const tints = await page.evaluate(() =>
+      [...document.querySelectorAll('#input-editor .marks-lines > div')].slice(0, 5).map((row) => getComputedStyle(row).backgroundColor));
+    check(JSON.stringify(tints) === JSON.stringify(['rgba(0, 0, 0, 0)', 'rgba(0, 0, 0, 0)', 'rgb(255, 224, 150)', 'rgba(0, 0, 0, 0)', 'rgba(0, 0, 0, 0)']),
+      'line 3 alone is tinted', JSON.stringify(tints));
+    await page.evaluate(() => document.getElementById('input-editor').scrollIntoView());
+    const misfitBox = await page.$eval('#input-editor', (el) => {
+      const r = el.getBoundingClientRect();
+      const st = getComputedStyle(document.getElementById('input'));
+      return { x: r.left + 40, top: r.top + el.clientTop + parseFloat(st.paddingTop), lh: parseFloat(st.lineHeight) };
+    });
+    const misfitTop = misfitBox.top;
+    await page.mouse.move(misfitBox.x, misfitTop + 2.5 * misfitBox.lh);
+    const misfitTitle = await page.$eval('#input', (el) => el.title);
+    check(misfitTitle === misfitWarning.slice(misfitWarning.indexOf('warning: ') + 9), 'hovering line 3 shows orvane-convert\'s warning', misfitTitle);
+    const misfitCounts = await page.$eval('#counts', (el) => el.textContent);
+    check(misfitCounts === '3 lines converted, 2 unreadable, 0 copied. 1 lineation off their planes by more than 20°.',
+      'the count names the lineations off their planes', misfitCounts);
+
+    // Next error and Previous error (F8, Shift+F8): round the end, unreadable lines only.
+    await page.mouse.click(misfitBox.x, misfitTop + 2.5 * misfitBox.lh);
+    const errorSteps = [];
+    for (const shift of [false, false, false, true]) {
+      if (shift) await page.keyboard.down('Shift');
+      await page.keyboard.press('F8');
+      if (shift) await page.keyboard.up('Shift');
+      errorSteps.push(await page.evaluate(() => {
+        const editor = document.getElementById('input').lineEditor;
+        const ta = editor.textarea;
+        return [editor.caretLine(), ta.value.slice(ta.selectionStart, ta.selectionEnd),
+          document.getElementById('input-status').textContent];
+      }));
+    }
+    check(JSON.stringify(errorSteps) === JSON.stringify([
+      [3, 'worse', 'Line 4: error in surface data'],
+      [0, 'bad', 'Line 1: error in surface data'],
+      [3, 'worse', 'Line 4: error in surface data'],
+      [0, 'bad', 'Line 1: error in surface data'],
+    ]), 'F8 selects the next unreadable line round the end, Shift+F8 the one before', JSON.stringify(errorSteps));
+    await page.evaluate(() => { document.getElementById('input').lineEditor.text = '120 30 45 20 N\n'; });
+    await page.click('#convert');
+    await page.focus('#input');
+    await page.keyboard.press('F8');
+    const noErrors = await page.$eval('#input-status', (el) => el.textContent);
+    check(noErrors === 'No unreadable lines in the input', 'F8 without unreadable lines says so', noErrors);
+
     // A paper's table (Angelier's shape) opens translated: the page asks the sense its
     // columns do not give, and converts as orvane-convert --sense N does.
     const crete = path.join(outDir, 'crete.txt');
@@ -779,6 +886,37 @@ async function main() {
     await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('faults-os.txt'));
     check((await editorText(page, '#input')) === '# normal = N,n,2,-\n# inverse = I,i,1,+\n120 50 130 49.6 N\n300 30 290 29.6 R',
       'an OpenStereo text file opens with its own sense codes', await editorText(page, '#input'));
+
+    // An SG2PS file chosen with its ".set" (here named first) is read with it, as
+    // orvane-convert reads the ".set" beside it: right-hand-rule strikes.
+    const ridge = path.join(outDir, 'ridge.rgf');
+    fs.writeFileSync(ridge, 'DATA_ID\tLOCATION\tLOC_X\tLOC_Y\tFORMATION\tDATATYPE\tDIP_DIR\tDIP\tL_DIP_DIR\tL_DIP\tSENSE\tCOMMENT\n' +
+      '1\tRIDGE\t0\t0\t\tSTRIAE\t210\t60\t215\t59\tNORMAL\tfirst\n2\tRIDGE\t\t\t\tSTRIAE\t30\t45\t40\t44\tREVERSE\t\n');
+    fs.writeFileSync(path.join(outDir, 'ridge.set'), 'DATARULE: R\n');
+    await (await page.$('#file-input')).uploadFile(path.join(outDir, 'ridge.set'), ridge);
+    await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('ridge.rgf'));
+    const ridgeNote = await page.$eval('#input-file', (el) => el.textContent);
+    check(ridgeNote.startsWith('ridge.rgf with ridge.set (2 records, '), 'the file opens with its .set', ridgeNote);
+    await page.click('#convert');
+    const ridgeOutput = await editorText(page, '#output');
+    const ridgeExpected = cliText(ridge, ['--declination', '2']);
+    check(ridgeOutput === ridgeExpected && (await editorText(page, '#input')).includes('\n300 60 215 59 N'),
+      'it converts as orvane-convert converts it beside its .set', firstDifference(ridgeOutput, ridgeExpected));
+    await (await page.$('#file-input')).uploadFile(ridge);
+    await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('ridge.rgf ('));
+    check((await editorText(page, '#input')).includes('\n210 60 215 59 N'), 'without its .set, the strikes are dip directions');
+
+    // A format that cannot carry the run says why, naming the file, and writes nothing.
+    await page.click('#lineation-data');
+    await page.click('#convert');
+    await page.select('#export-format', 'fpl');
+    await page.click('#export');
+    await page.waitForSelector('#message[open]');
+    const refusal = await page.$eval('#message-text', (el) => el.textContent);
+    check(refusal === 'Cannot write "ridge.fpl": a TectonicsFP fault file (fpl) needs a lineation on every line, ' +
+      'and this run reads none (lineation data is off)', 'Export as fpl without lineations is refused', refusal);
+    await page.click('#message button');
+    await page.click('#lineation-data');
 
     const own = (url) => url.startsWith('file://' + pageDir + '/') || url === 'file://' + path.join(outDir, 'storage.html') ||
       url.startsWith('blob:') || url.startsWith('data:');
