@@ -290,8 +290,8 @@ void DrawContours(NetCanvas& canvas, const DensityGrid& grid, const NetPlacement
         bool outside = false;
         for (const NetPoint& q : c) outside |= q.x * q.x + q.y * q.y > 1.1;
         if (outside) continue;
-        int index = 0;
-        for (int k = 0; k < 4; ++k) index |= (v[k] >= value ? 1 : 0) << k;
+        const int index = (v[0] >= value ? 1 : 0) | (v[1] >= value ? 2 : 0) |
+                          (v[2] >= value ? 4 : 0) | (v[3] >= value ? 8 : 0);
         if (index == 0 || index == 15) continue;
         // Edge e: from corner e to corner (e + 1) % 4.
         const auto edge = [&](int e) {
