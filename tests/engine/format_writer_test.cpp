@@ -111,8 +111,9 @@ TEST(FormatWriter, CsvAxesOfTheFault) {
 // Each line's site is the CSV site cell and the SG2PS LOCATION; a line read back from
 // edited text, which names none, takes the run's location.
 TEST(FormatWriter, SiteOfEachLineIsTheCsvSiteAndTheSg2psLocation) {
-  std::vector<LineResult> records =
-      Records({" 120 30  45 20 N ", " 210 60 215 60 R ", " 1 2 3 4 N "});
+  // The records' texts point into the lines, which must outlive them.
+  const std::vector<std::string> lines = {" 120 30  45 20 N ", " 210 60 215 60 R ", " 1 2 3 4 N "};
+  std::vector<LineResult> records = Records(lines);
   records[0].site = "quarry wall";
   records[1].site = "ridge, east";
   WriteOptions options;
