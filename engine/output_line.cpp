@@ -75,12 +75,17 @@ double Written(double value, bool oneDecimal) {
 // Whether a D or S lineation that the line shows as horizontal names the end that the
 // sense rule turns round on a horizontal lineation of the plane as written. Its true
 // plunge (0.3 written as 0) made its lower end the one held; read back, the written
-// 0 is horizontal, and the sense rule would turn it round. A lineation that is
-// horizontal (a line read back, or one measured so) stays as it is. `sense` is 0
-// without one.
+// 0 is horizontal, and the sense rule would turn it round. So, too, a horizontal
+// lineation whose plane's rounded dip direction (359.6 written as 360) makes the rule
+// decide otherwise than it did. `sense` is 0 without one.
 bool WrittenHorizontalTurnsRound(char sense, double dipDirection, double trend, double plunge,
                                  bool oneDecimal) {
-  if ((sense != 'D' && sense != 'S') || !(plunge > 0) || Written(plunge, oneDecimal) != 0) {
+  if ((sense != 'D' && sense != 'S') || Written(plunge, oneDecimal) != 0) return false;
+  // A horizontal lineation that the sense rule would turn round as held is a line typed
+  // by hand, not one a run made (a run's lines have been through the rule): it is
+  // written as it stands.
+  if (!(plunge > 0) &&
+      SenseReversesLineation(sense, WrapAzimuth(trend), WrapAzimuth(dipDirection))) {
     return false;
   }
   // The azimuths as a reader stores them: a written 360 is 0 (with 360, a trend of 180

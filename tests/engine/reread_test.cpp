@@ -153,6 +153,31 @@ TEST(Reread, WithoutProjectionOutputReadsBackUnchanged) {
   }
 }
 
+// A horizontal D or S lineation on a plane whose dip direction rounds across north
+// (359.6 written as 360, 0.4 as 0): where the rounded azimuths make the sense rule
+// decide otherwise, the line is written toward the end it keeps when read back.
+TEST(Reread, HorizontalStrikeSlipOnAPlaneRoundedAcrossNorthReadsBackUnchanged) {
+  const ConversionOptions o = RunOptions(false, false);
+  // Without the projection a lineation may lie off its plane, here horizontal and
+  // nearly along the dip line, where a rounded azimuth can move it across.
+  const std::vector<std::string> book = {"359.6 60 180.3 0 S", "359.6 60 180.3 0 D",
+                                         "0.4 60 179.7 0 S",   "0.4 60 179.7 0 D",
+                                         "359.6 60 359.9 0 S", "0.4 60 0.1 0 D"};
+  const std::vector<std::string> first = Convert(book, o);
+  const std::vector<std::string> second = Convert(first, o);
+  for (std::size_t i = 0; i < book.size(); ++i) {
+    const Columns a = Parse(first[i]);
+    const Columns b = Parse(second[i]);
+    // 360 is read back as 0: the same azimuth.
+    EXPECT_LT(std::fabs(AzimuthDifference(a.dipDirection, b.dipDirection)), 1e-9) << book[i];
+    EXPECT_LT(std::fabs(AzimuthDifference(a.trend, b.trend)), 1e-9) << book[i] << "\n"
+                                                                    << first[i] << "\n"
+                                                                    << second[i];
+    EXPECT_EQ(a.plunge, b.plunge);
+    EXPECT_EQ(a.sense, b.sense);
+  }
+}
+
 // With the projection, a line read back is projected anew from its rounded numbers:
 // the plane stays, the lineation moves by about a rounding step (its trend more when
 // it is steep, where a trend is poorly defined). A D or S lineation keeps its end,
