@@ -910,42 +910,25 @@ void DrawMohr(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
   DrawLegend(canvas, p, legend);
 }
 
+// Each kind's name (as --plot-kind takes it) and title, in PlotKind order.
+struct KindRow {
+  std::string_view name;
+  const char* title;
+};
+constexpr KindRow kKindRows[] = {
+    {"stress", "Stress axes"},       {"kinematics", "P and T axes"}, {"dihedra", "Right dihedra"},
+    {"hoeppener", "Hoeppener plot"}, {"misfit", "Misfit"},           {"mohr", "Mohr diagram"},
+};
+static_assert(std::size(kKindRows) == std::size(kPlotKinds));
+
 const char* KindTitle(PlotKind kind) {
-  switch (kind) {
-    case PlotKind::Stress:
-      return "Stress axes";
-    case PlotKind::Kinematics:
-      return "P and T axes";
-    case PlotKind::Dihedra:
-      return "Right dihedra";
-    case PlotKind::Hoeppener:
-      return "Hoeppener plot";
-    case PlotKind::Misfit:
-      return "Misfit";
-    case PlotKind::Mohr:
-      return "Mohr diagram";
-  }
-  return "";
+  return kKindRows[static_cast<std::size_t>(kind)].title;
 }
 
 }  // namespace
 
 std::string_view PlotKindName(PlotKind kind) {
-  switch (kind) {
-    case PlotKind::Stress:
-      return "stress";
-    case PlotKind::Kinematics:
-      return "kinematics";
-    case PlotKind::Dihedra:
-      return "dihedra";
-    case PlotKind::Hoeppener:
-      return "hoeppener";
-    case PlotKind::Misfit:
-      return "misfit";
-    case PlotKind::Mohr:
-      return "mohr";
-  }
-  return "";
+  return kKindRows[static_cast<std::size_t>(kind)].name;
 }
 
 std::optional<PlotKind> PlotKindOf(std::string_view name) {
