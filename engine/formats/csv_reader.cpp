@@ -529,16 +529,17 @@ class TableReader {
     return Trim(std::string_view(record.fields[static_cast<std::size_t>(column)]));
   }
 
-  // A number of a cell; "45,5" too where the comma is no delimiter, as spreadsheets
-  // in many languages save decimals.
+  // An angle of a cell, at most kMaxFieldAngle in magnitude as every reader's
+  // ("1e308" is none); "45,5" too where the comma is no delimiter, as spreadsheets in
+  // many languages save decimals.
   std::optional<double> Number(std::string_view cell) const {
     if (delimiter_ != ',' && cell.find(',') != std::string_view::npos &&
         cell.find('.') == std::string_view::npos) {
       std::string dotted(cell);
       dotted[dotted.find(',')] = '.';
-      return StrToFloat(dotted);
+      return StrToAngle(dotted);
     }
-    return StrToFloat(cell);
+    return StrToAngle(cell);
   }
 
   // A strike as an azimuth ("045") or as a quadrant bearing ("N45E").

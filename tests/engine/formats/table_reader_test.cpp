@@ -104,6 +104,19 @@ TEST(TableReader, RakeEndLettersAndSlickensideAzimuths) {
 
 // One record in the table forms: header as a line, as a comment, or none; cells
 // apart by blanks, tabs, commas or semicolons.
+// An angle too large to compute with, or no number, leaves its field unreadable, as in
+// every reader: never a wrapped azimuth.
+TEST(TableReader, AnglesBeyondAFieldAngleAreUnreadable) {
+  const Lines lines = ReadNormal(
+      "#Strike\tDip\tRake\n045\t61S\t80E\n1e308\t61S\t80E\n"
+      "nan\t61S\t80E\n045\t1e308S\t80E\n");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1].rfind("? ", 0), std::string::npos) << lines[1];
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind("? ? ", 0), 0u) << lines[i];
+  }
+}
+
 TEST(TableReader, HeaderFormsAndDelimiters) {
   struct Case {
     const char* text;
