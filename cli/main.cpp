@@ -300,8 +300,9 @@ constexpr CliOption kCliOptions[] = {
     RunOption(&ConversionOptions::RemoveComment),
     {.name = "location",
      .argument = "TEXT",
-     .help = "LOCATION of the rows of an rgf file (default: the input\n"
-             "file's name without its extension)",
+     .help = "the site of the lines above any site line, also their\n"
+             "LOCATION in an rgf file (default: the input file's name\n"
+             "without its extension)",
      .take = &TakeLocation},
     {.name = "stereonet",
      .argument = "FILE",
