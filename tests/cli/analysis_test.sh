@@ -6,24 +6,8 @@
 set -u
 convert=$(realpath "$1")
 generate=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$(realpath "$0")")/../shell_checks.sh"
 cd "$work" || exit 2
-pass=0
-fail=0
-check() {  # name, then a command that succeeds when the case holds
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    echo "FAIL $name"
-    fail=$((fail + 1))
-  fi
-}
-has() { grep -qF -- "$2" "$1"; }  # file, text
-starts() { [ "$(head -c ${#2} "$1")" = "$2" ]; }
-usage() { printf 'orvane-convert: %s\nTry '\''orvane-convert --help'\'' for more information.' "$1"; }
 no_number_lost() { ! grep -qiE 'nan|inf' "$1"; }
 
 # Strike-slip faults made from a known tensor (sigma1 150/00, sigma2 vertical, phi
@@ -284,5 +268,4 @@ grep -v '^#' book.txt >>latin.txt
 check "a Windows-1252 site name in UTF-8: the report" has latin.json '"site":"Café"'
 check "a Windows-1252 site name in UTF-8: the plot" has latin.svg 'Café: Stress axes'
 
-echo "analysis: $pass passed, $fail failed"
-[ $fail = 0 ]
+checks_end analysis

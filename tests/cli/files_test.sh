@@ -6,21 +6,8 @@
 set -u
 convert=$(realpath "$1")
 generate=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$(realpath "$0")")/../shell_checks.sh"
 cd "$work" || exit 1
-pass=0
-fail=0
-check() {  # name, then a command that succeeds when the case holds
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    echo "FAIL $name"
-    fail=$((fail + 1))
-  fi
-}
 "$generate" 200000 >book.txt
 printf '120 30 45 20 N # a\n35 50 N\n' >small.txt
 printf 'old file\r\n' >old.fdt
@@ -219,5 +206,4 @@ printf '\357\273\277120 30 45 20 N\n' >bom.txt
 check "byte order mark: exit 0" [ $? = 0 ]
 check "byte order mark: file" [ "$(cat bom.fdt)" = "$(printf ' 120 30  50 11 N \r')" ]
 
-echo "files: $pass passed, $fail failed"
-[ $fail = 0 ]
+checks_end files

@@ -6,21 +6,8 @@
 set -u
 convert=$(realpath "$1")
 generate=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$(realpath "$0")")/../shell_checks.sh"
 cd "$work" || exit 1
-pass=0
-fail=0
-check() {  # name, then a command that succeeds when the case holds
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    echo "FAIL $name"
-    fail=$((fail + 1))
-  fi
-}
 same() { cmp -s "$1" "$2" || { diff <(cat -A "$2") <(cat -A "$1") | head -10; false; }; }
 no_temporary() { [ -z "$(ls | grep -F '.tmp-')" ]; }
 
@@ -141,5 +128,4 @@ ln -s site3.txt link.csv
 refused "output is the input" "input and output are the same file" -o new.fpl -o link.csv site3.txt
 check "output is the input: input unchanged" [ "$(head -1 site3.txt)" = "# Valle Scura" ]
 
-echo "formats: $pass passed, $fail failed"
-[ $fail = 0 ]
+checks_end formats

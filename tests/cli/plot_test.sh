@@ -5,24 +5,8 @@
 # atomically, the same bytes run after run.
 set -u
 convert=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$(realpath "$0")")/../shell_checks.sh"
 cd "$work" || exit 2
-pass=0
-fail=0
-check() {  # name, then a command that succeeds when the case holds
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    echo "FAIL $name"
-    fail=$((fail + 1))
-  fi
-}
-has() { grep -qF -- "$2" "$1"; }  # file, text
-starts() { [ "$(head -c ${#2} "$1")" = "$2" ]; }
-usage() { printf 'orvane-convert: %s\nTry '\''orvane-convert --help'\'' for more information.' "$1"; }
 # The width and height a PNG file's header states: "800x560".
 png_size() {
   local b
@@ -210,5 +194,4 @@ else
   done
 fi
 
-echo "plot: $pass passed, $fail failed"
-[ $fail = 0 ]
+checks_end plot

@@ -5,12 +5,9 @@
 set -u
 bin=$(realpath "$1")
 fixtures=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$(realpath "$0")")/../shell_checks.sh"
 cp "$fixtures"/* "$work"/
 cd "$work" || exit 2
-pass=0
-fail=0
 
 # check NAME WANT_RC WANT_STDOUT WANT_STDERR -- COMMAND...
 check() {
@@ -259,7 +256,6 @@ check table-field-book 0 "# dip direction, dip, trend, plunge, sense
 
 check show-input-text 0 "$(printf '120 30 45 20 N\n# note')" "" -- sh -c "printf '120 30 45 20 N\r\n# note' | \"$bin\" --show-input"
 
-usage() { printf 'orvane-convert: %s\nTry '\''orvane-convert --help'\'' for more information.' "$1"; }
 check bad-format 64 "" "$(usage "unknown format 'xls' for --from: choose text, csv, table, strabospot, fpl, rgf")" \
   -- "$bin" --from xls site.csv
 check bad-sense-codes 64 "" "$(usage "unknown sense codes 'APSG' for --sense-codes: choose apsg or tectonicsfp")" \
@@ -269,5 +265,4 @@ check bad-sense 64 "" "$(usage "bad sense 'n' for --sense: choose N, R, D or S")
 check show-input-with-output 64 "" "$(usage "--show-input writes field-book lines to standard output: not with -o, --to, --stereonet, --analysis or --plot")" \
   -- "$bin" --show-input -o x site.csv
 
-echo "readers: $pass passed, $fail failed"
-[ $fail = 0 ]
+checks_end readers

@@ -4,20 +4,7 @@
 # and files that cannot be written.
 set -u
 convert=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-pass=0
-fail=0
-check() {  # name, then a command that must succeed
-  local name=$1
-  shift
-  if "$@"; then
-    pass=$((pass + 1))
-  else
-    echo "FAIL $name"
-    fail=$((fail + 1))
-  fi
-}
+. "$(dirname "$(realpath "$0")")/../shell_checks.sh"
 xpath() { xmllint --xpath "$1" "$2" 2>/dev/null; }
 in_group() { echo "//*[local-name()='g'][@class='$1']//*[local-name()='$2']"; }
 
@@ -91,5 +78,4 @@ else
   check "PNG refused by a build without Qt" grep -qF "this build writes no PNG" "$work/err"
 fi
 
-echo "$pass passed, $fail failed"
-[ "$fail" = 0 ]
+checks_end stereonet
