@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "analysis/fault_analysis.h"
+#include "analysis/site_faults.h"
 #include "numbers.h"
 #include "spreadsheet_text.h"
 #include "writers.h"
@@ -19,14 +20,10 @@ namespace {
 // ",P trend,P plunge,T trend,T plunge,B trend,B plunge" of the fault's numbers at
 // full precision, rounded as the line's numbers are; six empty cells for a fault that
 // gives no slip vector (SlipOf).
-void AppendAxes(const FaultNumbers& numbers, bool oneDecimal, std::string& out) {
-  analysis::FaultRecord record;
-  record.dipDirection = numbers.dipDirection;
-  record.dip = numbers.dip;
-  record.hasLineation = numbers.hasLineation;
-  record.trend = numbers.trend;
-  record.plunge = numbers.plunge;
-  record.sense = numbers.sense;
+void AppendAxes(const FaultNumbers& numbers, const ConversionOptions& run, std::string& out) {
+  const bool oneDecimal = run.OneDecimal;
+  // As the analysis takes the fault: a run without planes gives no axes.
+  const analysis::FaultRecord record = analysis::FaultRecordOf(numbers, 0, run);
   const auto slip = analysis::SlipOf(record);
   const auto* fault = std::get_if<analysis::FaultSlip>(&slip);
   if (fault == nullptr) {
@@ -72,7 +69,7 @@ class CsvRows final : public FaultRowWriter {
     AppendCsvTextCell(out, fault.comment);
     out += ',';
     AppendInteger(out, static_cast<double>(fault.lineNumber));
-    AppendAxes(fault.line.fault, oneDecimal, out);
+    AppendAxes(fault.line.fault, options.run, out);
     out += ',';
     AppendCsvTextCell(out, fault.SiteOr(options.location));
     out += kFaultFileLineEnd;

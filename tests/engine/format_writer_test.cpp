@@ -106,6 +106,14 @@ TEST(FormatWriter, CsvAxesOfTheFault) {
     EXPECT_EQ(row, oneDecimal ? "90.4,45.4,90.4,45.4,N,,3,270.4,89.6,90.4,0.4,180.4,0,\r\n"
                               : "90,45,90,45,N,,3,270,90,90,0,180,0,\r\n");
   }
+  // A run without planes (--no-surface) writes the plane as 0/0, which was never
+  // measured: no axes, as the analysis leaves such a fault out ("no plane").
+  options.run.OneDecimal = false;
+  options.run.SurfaceData = false;
+  record.fault = {0, 0, true, 45, 20, 'R'};
+  std::string row;
+  CsvWriter().AppendLine(record, 2, options, row);
+  EXPECT_EQ(row, "0,0,45,20,R,,2,,,,,,,\r\n");
 }
 
 // Each line's site is the CSV site cell and the SG2PS LOCATION; a line read back from
