@@ -31,8 +31,8 @@
 #include "analysis/analysis_report.h"
 #include "analysis/site_faults.h"
 #include "analysis_plots.h"
-#include "batch_run.h"
 #include "conversion_options.h"
+#include "conversion_run.h"
 #include "fault_file.h"
 #include "file_formats.h"
 #include "format_readers.h"
@@ -42,7 +42,6 @@
 #include "net_hit_test.h"
 #include "numbers.h"
 #include "output_line.h"
-#include "run_stopped.h"
 #include "settings_file.h"
 #include "svg_writer.h"
 #include "text.h"
@@ -141,32 +140,16 @@ void ForEachLine(std::string_view text, Each&& each) {
   }
 }
 
-// The run behind Convert; the one place that knows how BatchRun reports a line.
-// Throws RunStopped as BatchRun does, with the lines so far in `run`. The converted
-// lines go to `net` too, and their faults to `sites` as the converter gathers them (the
-// source line of a fault is its line of `text`).
-void ConvertText(const orvane::ConversionOptions& options, std::string_view text, PageRun& run,
-                 orvane::RunRecords& records, orvane::NetData& net,
-                 std::vector<orvane::analysis::SiteFaults>& sites) {
-  orvane::BatchRun batch(options, [&run](const std::string& message) {
-    run.stopMessages += message;
-    run.stopMessages += '\n';
-  });
-  batch.StartSite(gFirstSite);
+// The run behind Convert: the lines of `text` moved between `conversion` and the
+// page's buffers, with the lines so far in `run` when it stops. The converted lines go
+// to `net` too. A line's source line is its line of `text`.
+void ConvertText(orvane::ConversionRun& conversion, std::string_view text, PageRun& run,
+                 orvane::RunRecords& records, orvane::NetData& net) {
   std::unordered_map<std::string, std::uint32_t> siteIndex;
   std::string line;
   const bool readLines = !gReadSites.empty() && text == gReadText;
   std::size_t index = 0;
-  std::string_view sourceSite;  // of the last line that had one
-  ForEachLine(text, [&](std::string_view input) {
-    // A translated line enters its source's site where that changes.
-    if (readLines && index < gReadSites.size() && !gReadSites[index].empty() &&
-        gReadSites[index] != sourceSite) {
-      sourceSite = gReadSites[index];
-      batch.StartSite(sourceSite);
-    }
-    ++index;
-    const orvane::LineResult result = batch.ConvertInputLine(input, line);
+  const auto sink = [&](const orvane::LineResult& result, const orvane::RunLine&, std::size_t i) {
     if (run.lineSites.empty() || result.site != run.siteNames[run.lineSites.back()]) {
       const auto [at, added] = siteIndex.try_emplace(
           std::string(result.site), static_cast<std::uint32_t>(run.siteNames.size()));
@@ -176,35 +159,31 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
       run.lineSites.push_back(run.lineSites.back());
     }
     PageOutcome page = kCopied;
-    switch (result.outcome) {
-      case orvane::LineOutcome::Copied:
-      case orvane::LineOutcome::Other:  // not given by a run
-        page = kCopied;
-        break;
-      case orvane::LineOutcome::Converted:
-        page = kConverted;
-        if (result.misfit) {
-          run.misfits += std::to_string(run.outcomes.size());
-          run.misfits += '\t';
-          run.misfits += orvane::MisfitText(*result.misfit);
-          run.misfits += '\n';
-          ++run.misfitCount;
-        }
-        orvane::analysis::AddLineFault(sites, result, static_cast<long>(run.outcomes.size()) + 1,
-                                       options);
-        break;
-      case orvane::LineOutcome::Error:
-        page = kUnreadable;
-        run.messages += result.message;
-        run.messages += '\n';
-        break;
+    if (result.outcome == orvane::LineOutcome::Converted) {
+      page = kConverted;
+      if (result.misfit) {
+        run.misfits += std::to_string(i);
+        run.misfits += '\t';
+        run.misfits += orvane::MisfitText(*result.misfit);
+        run.misfits += '\n';
+      }
+    } else if (result.outcome == orvane::LineOutcome::Error) {
+      page = kUnreadable;
+      run.messages += result.message;
+      run.messages += '\n';
     }
-    net.AddLine(result, options.OneDecimal);
+    net.AddLine(result, conversion.Options().OneDecimal);
     records.Append(result);
     run.output += line;
     run.output += '\n';
+    line.clear();
     run.outcomes.push_back(page);
-    ++run.counts[page];
+  };
+  ForEachLine(text, [&](std::string_view input) {
+    std::string_view sourceSite;
+    if (readLines && index < gReadSites.size()) sourceSite = gReadSites[index];
+    ++index;
+    conversion.Convert({input, static_cast<long>(index), sourceSite, false}, line, sink);
   });
 }
 
@@ -301,13 +280,24 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   gRun.output.reserve(textSize + textSize / 4);
   orvane::NetData net;
   orvane::RunRecords records;
-  std::vector<orvane::analysis::SiteFaults> sites;
-  try {
-    ConvertText(options, input, gRun, records, net, sites);
-  } catch (const orvane::RunStopped& stopped) {
+  orvane::RunSetup setup;
+  setup.options = options;
+  setup.firstSite = gFirstSite;
+  setup.collectFaults = true;
+  orvane::ConversionRun conversion(setup, [](const std::string& message) {
+    gRun.stopMessages += message;
+    gRun.stopMessages += '\n';
+  });
+  ConvertText(conversion, input, gRun, records, net);
+  const orvane::RunCounts& counts = conversion.Counts();
+  gRun.counts[kCopied] = static_cast<std::uint32_t>(counts.copied);
+  gRun.counts[kConverted] = static_cast<std::uint32_t>(counts.converted);
+  gRun.counts[kUnreadable] = static_cast<std::uint32_t>(counts.unreadable);
+  gRun.misfitCount = static_cast<std::uint32_t>(counts.misfits);
+  if (const auto& stop = conversion.Stopped()) {
     gRun.stopped = true;
-    if (!stopped.AlreadyShown()) {
-      gRun.stopMessages += stopped.what();
+    if (!stop->alreadyShown) {
+      gRun.stopMessages += stop->message;
       gRun.stopMessages += '\n';
     }
     return 0;
@@ -318,7 +308,7 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   ++gNetChanges;
   gNetLineSites = gRun.lineSites;
   orvane::analysis::SiteCollector collector;
-  collector.Add(std::move(sites));
+  collector.Add(std::move(conversion.Sites()));
   gRunSites = std::move(collector.Sites());
   gAnalysis = PageAnalysis();
   return 1;
