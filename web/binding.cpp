@@ -43,6 +43,7 @@
 #include "numbers.h"
 #include "output_line.h"
 #include "settings_file.h"
+#include "status_text.h"
 #include "svg_writer.h"
 #include "text.h"
 #include "writers.h"
@@ -107,6 +108,11 @@ struct PageAnalysis {
   orvane::analysis::SiteAnalysis plotted;
 };
 PageAnalysis gAnalysis;
+
+// What the status says of the last run (RunStatusText, StoppedStatusText), and what
+// has changed since the last completed one, as the window words them.
+std::string gRunStatus;
+orvane::RunFreshness gFreshness;
 
 // The site of the lines above any site line in the next run: the file's name, or
 // "typed input".
@@ -261,6 +267,24 @@ enum : int {
   kOneDecimal = 16,
 };
 
+namespace {
+
+// The options of a run from the page's settings, as orvane_convert takes them.
+orvane::ConversionOptions PageOptions(std::string_view declination, std::string_view untilting,
+                                      int flags) {
+  orvane::ConversionOptions options;
+  options.SurfaceData = (flags & kSurfaceData) != 0;
+  options.LineationData = (flags & kLineationData) != 0;
+  options.SenseData = (flags & kSenseData) != 0;
+  options.ProjectionToSurface = (flags & kProjectionToSurface) != 0;
+  options.OneDecimal = (flags & kOneDecimal) != 0;
+  options.DeclinationText.assign(declination);
+  options.UntiltingText.assign(untilting);
+  return options;
+}
+
+}  // namespace
+
 // Converts `textSize` bytes at `text`. Returns 1 when the run went through every line,
 // 0 when it stopped (an unreadable declination or untilting percentage): the lines
 // before the one that stopped it are kept, and orvane_stop_messages says why.
@@ -300,8 +324,12 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
       gRun.stopMessages += stop->message;
       gRun.stopMessages += '\n';
     }
+    gRunStatus = orvane::StoppedStatusText(static_cast<long>(gRun.outcomes.size()) + 1);
+    gFreshness.RunStopped();
     return 0;
   }
+  gRunStatus = orvane::RunStatusText(counts, options);
+  gFreshness.RunCompleted(options);
   gRecords = std::move(records);
   gRunNet = std::move(net);
   gNet = gRunNet;
@@ -393,6 +421,57 @@ ORVANE_EXPORT const char* orvane_stop_messages() {
 }
 ORVANE_EXPORT std::size_t orvane_stop_messages_size() {
   return gRun.stopMessages.size();
+}
+
+// The status of the last run, in the result: "48 converted, 2 unreadable, 5 copied ·
+// declination 2°, untilting 100 %", or "Convert stopped at line 12".
+ORVANE_EXPORT void orvane_run_status() {
+  gResult = gRunStatus;
+}
+// The input has been edited since the last run.
+ORVANE_EXPORT void orvane_input_edited() {
+  gFreshness.InputEdited();
+}
+// What has changed since the last run, were it run now with these settings (as
+// orvane_convert takes them), in the result: "the input and the declination changed",
+// "the last Convert stopped before the end", or nothing when the output is up to date.
+// Returns 1 when something has changed.
+ORVANE_EXPORT int orvane_changes_since_run(const char* declination, std::size_t declinationSize,
+                                           const char* untilting, std::size_t untiltingSize,
+                                           int flags) {
+  gResult =
+      gFreshness.ChangesSinceRun(PageOptions(std::string_view(declination, declinationSize),
+                                             std::string_view(untilting, untiltingSize), flags));
+  return gResult.empty() ? 0 : 1;
+}
+// 1 when the output is that of a run completed on the input as it is now.
+ORVANE_EXPORT int orvane_output_of_current_input() {
+  return gFreshness.OutputOfCurrentInput() ? 1 : 0;
+}
+// What Save says of saving `lines` ("\n" after each) under `name`, leaving comment
+// lines out with `removeComment`, while the output was out of date by `stale`
+// (orvane_changes_since_run; empty when it was not), in the result: "Saved 48 lines to
+// site.fdt (2 error lines left out)".
+ORVANE_EXPORT void orvane_save_status(const char* lines, std::size_t size, int removeComment,
+                                      const char* name, std::size_t nameSize, const char* stale,
+                                      std::size_t staleSize) {
+  orvane::SaveCounts counts;
+  ForEachLine(std::string_view(lines, size),
+              [&](std::string_view line) { counts.Add(line, removeComment != 0); });
+  gResult = orvane::SaveStatusText(counts, std::string_view(name, nameSize),
+                                   std::string_view(stale, staleSize));
+}
+// What opening a file called `name` whose text (decoded or translated) is `text` says,
+// with the note of its reader for another program's file (orvane_read_note; empty for a
+// field book), in the result: "Opened site.txt: 120 lines", "Opened site.csv: 4
+// records, Spreadsheet with a header row".
+ORVANE_EXPORT void orvane_open_status(const char* name, std::size_t nameSize, const char* text,
+                                      std::size_t textSize, const char* note,
+                                      std::size_t noteSize) {
+  long lines = 0;
+  ForEachLine(std::string_view(text, textSize), [&lines](std::string_view) { ++lines; });
+  gResult = orvane::OpenStatusText(std::string_view(name, nameSize), lines,
+                                   std::string_view(note, noteSize));
 }
 
 // The window's field checks (line_conversion.h). The declination field: 1 with its
