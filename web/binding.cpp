@@ -523,15 +523,18 @@ int gReadFlags = 0;
 // `surface`, `lineation` and `sense` read, `codes` for numeric senses (0 unknown, 1
 // APSG, 2 TectonicsFP) and `namedSense` for a table without a sense column (0 none);
 // with `hasSidecar`, the `sidecarSize` bytes at `sidecar` are the file read beside it
-// (orvane_sidecar_name), read as the format's row says. Returns 0 for a field book (the text in the
+// (orvane_sidecar_name), read as the format's row says; `declination` is the run's, which
+// a declination the file records is told against. Returns 0 for a field book (the text in the
 // result), 1 for translated lines (in the result, "\n" between them; orvane_read_note gives "4
-// records, Table of columns"), 2 when the reader stopped (its message in the result, after the line
-// where there is one, to follow the file's name: ", line 4: column ..." or ": the file is ...").
-// Flags (orvane_read_flags): 1 the stop needs sense codes, 2 a table without a sense column.
+// records, Table of columns" as the window's status says it, RecordsText), 2 when the reader
+// stopped (its message in the result, after the line where there is one, to follow the file's name:
+// ", line 4: column ..." or ": the file is ..."). Flags (orvane_read_flags): 1 the stop needs sense
+// codes, 2 a table without a sense column.
 ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const char* name,
                                    std::size_t nameSize, const char* sidecar,
                                    std::size_t sidecarSize, int hasSidecar, int surface,
-                                   int lineation, int sense, int codes, int namedSense) {
+                                   int lineation, int sense, int codes, int namedSense,
+                                   const char* declination, std::size_t declinationSize) {
   gReadNote.clear();
   gReadFlags = 0;
   gReadText.clear();
@@ -543,14 +546,17 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
     gResult = std::move(decoded.text);
     return 0;
   }
-  orvane::ReaderOptions options;
-  options.surface = surface != 0;
-  options.lineation = lineation != 0;
-  options.sense = sense != 0;
-  options.senseCodes = codes == 1   ? orvane::SenseCodes::Apsg
-                       : codes == 2 ? orvane::SenseCodes::TectonicsFp
-                                    : orvane::SenseCodes::Unknown;
-  options.namedSense = static_cast<char>(namedSense);
+  orvane::ConversionOptions run;
+  run.SurfaceData = surface != 0;
+  run.LineationData = lineation != 0;
+  run.SenseData = sense != 0;
+  run.DeclinationText.assign(declination, declinationSize);
+  orvane::ReaderOptions options =
+      orvane::ReaderOptionsOf(run,
+                              codes == 1   ? orvane::SenseCodes::Apsg
+                              : codes == 2 ? orvane::SenseCodes::TectonicsFp
+                                           : orvane::SenseCodes::Unknown,
+                              static_cast<char>(namedSense));
   if (format.sidecar != nullptr && hasSidecar != 0) {
     format.sidecar->apply(
         std::string_view(sidecar, std::min(sidecarSize, format.sidecar->readBytes)), options);
@@ -562,8 +568,8 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
       if (i > 0) gResult += '\n';
       gResult += book.lines[i];
     }
-    gReadNote = std::to_string(book.records) + (book.records == 1 ? " record, " : " records, ") +
-                std::string(format.title);
+    gReadNote = orvane::RecordsText(book, format.title) +
+                orvane::RecordedDeclinationText(book, run.DeclinationText);
     gReadText = gResult;
     for (std::size_t i = 0; i < book.lines.size(); ++i) {
       gReadSites.emplace_back(book.SiteOfLine(i));

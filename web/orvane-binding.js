@@ -229,11 +229,14 @@
     // for none). Returns { kind:
     // 'text' | 'translated' | 'stopped', text, note, needsSenseCodes,
     // withoutSenseColumn }: the text, the lines, or the reader's message.
-    // `sidecar` is the bytes of the file read beside it (sidecarName), or null.
+    // `sidecar` is the bytes of the file read beside it (sidecarName), or null. The
+    // note says a declination the file records against options.declination.
     readFile(bytes, name, options, codes, sense, sidecar = null) {
-      const kind = this.withTexts([bytes, name, sidecar || new Uint8Array(0)], (p, n, q, k, sp, sn) =>
-        this.m._orvane_read_file(p, n, q, k, sp, sn, sidecar ? 1 : 0, options.surfaceData ? 1 : 0,
-          options.lineationData ? 1 : 0, options.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0)));
+      const o = Object.assign({}, DEFAULT_OPTIONS, options);
+      const kind = this.withTexts([bytes, name, sidecar || new Uint8Array(0), String(o.declination)],
+        (p, n, q, k, sp, sn, dp, dn) =>
+          this.m._orvane_read_file(p, n, q, k, sp, sn, sidecar ? 1 : 0, o.surfaceData ? 1 : 0,
+            o.lineationData ? 1 : 0, o.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0), dp, dn));
       const flags = this.m._orvane_read_flags();
       return {
         kind: ['text', 'translated', 'stopped'][kind],

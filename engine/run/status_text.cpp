@@ -105,6 +105,24 @@ std::string OpenStatusText(std::string_view fileName, long lines, std::string_vi
   return text;
 }
 
+std::string RecordsText(const TranslatedBook& book, std::string_view formatTitle) {
+  std::string text;
+  AppendPlural(text, book.records, "record", "records");
+  text += ", ";
+  text += formatTitle;
+  // Lines above a spreadsheet's header row were taken as titles: say where it was.
+  if (book.headerLine > 1) {
+    text += formatTitle.ends_with("header row") ? " on line " : ", header row on line ";
+    AppendCount(text, book.headerLine);
+  }
+  return text;
+}
+
+std::string RecordedDeclinationText(const TranslatedBook& book, std::string_view runDeclination) {
+  if (RecordedDeclinationNote(book.recordedDeclination, runDeclination).empty()) return {};
+  return ", declination " + book.recordedDeclination + " recorded, read as stored";
+}
+
 void RunFreshness::RunCompleted(const ConversionOptions& options) {
   run_ = options;
   inputEdited_ = false;

@@ -10,6 +10,7 @@
 
 #include "batch_run.h"
 #include "conversion_options.h"
+#include "format_readers.h"
 
 namespace orvane {
 
@@ -39,6 +40,16 @@ std::string SaveStatusText(const SaveCounts& counts, std::string_view fileName,
 // "Opened site.txt: 120 lines", or for another program's file what its reader said
 // of it: "Opened site.csv: 4 records, Spreadsheet with a header row".
 std::string OpenStatusText(std::string_view fileName, long lines, std::string_view records);
+
+// What a file translated from another program's format held, for the status after
+// "Opened NAME: ": "4 records, Spreadsheet with a header row" (`formatTitle`), and
+// where the header row is not the file's first line, " on line 3" after a title that
+// ends in "header row", else ", header row on line 3".
+std::string RecordsText(const TranslatedBook& book, std::string_view formatTitle);
+// What follows it for a declination the source records that a run with
+// `runDeclination` reads as stored (RecordedDeclinationNote): ", declination 12.5
+// recorded, read as stored"; empty otherwise.
+std::string RecordedDeclinationText(const TranslatedBook& book, std::string_view runDeclination);
 
 // Remembers what the last completed run read, and tells what has changed since:
 // the input text, the declination, the untilting, or an option the run reads.

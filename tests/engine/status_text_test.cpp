@@ -62,6 +62,35 @@ TEST(StatusText, SaveAndOpen) {
             "Opened site.csv: 4 records, Spreadsheet with a header row");
 }
 
+TEST(StatusText, RecordsOfATranslatedFile) {
+  struct Case {
+    long records;
+    long headerLine;
+    const char* title;
+    const char* recorded;  // declination the source records
+    const char* runDeclination;
+    const char* expected;
+  };
+  for (const Case& c : {
+           Case{4, 1, "Spreadsheet with a header row", "", "0",
+                "4 records, Spreadsheet with a header row"},
+           Case{1, 3, "Spreadsheet with a header row", "", "0",
+                "1 record, Spreadsheet with a header row on line 3"},
+           Case{2, 2, "Table of columns", "", "0",
+                "2 records, Table of columns, header row on line 2"},
+           Case{0, 0, "StraboSpot project", "12.5", "0",
+                "0 records, StraboSpot project, declination 12.5 recorded, read as stored"},
+           Case{3, 0, "StraboSpot project", "0", "0", "3 records, StraboSpot project"},
+       }) {
+    TranslatedBook book;
+    book.records = c.records;
+    book.headerLine = c.headerLine;
+    book.recordedDeclination = c.recorded;
+    EXPECT_EQ(RecordsText(book, c.title) + RecordedDeclinationText(book, c.runDeclination),
+              c.expected);
+  }
+}
+
 TEST(StatusText, ChangesSinceRun) {
   const ConversionOptions ran;
   RunFreshness freshness;

@@ -879,7 +879,11 @@ async function main() {
     await page.click('#choice-buttons button[value="0"]');
     await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('crete.txt'));
     const tableNote = await page.$eval('#input-file', (el) => el.textContent);
-    check(tableNote === 'crete.txt (2 records, Table of columns, UTF-8)', 'its name, records and format show', tableNote);
+    check(tableNote === 'crete.txt (2 records, Table of columns, header row on line 2, UTF-8)',
+      'its name, records, format and header row show, as in the window', tableNote);
+    const tableStatus = await page.$eval('#counts', (el) => el.textContent);
+    check(tableStatus === 'Opened crete.txt: 2 records, Table of columns, header row on line 2',
+      'the status says what was opened, as the window\'s', tableStatus);
     await replaceFieldText(page, '#declination', '2');
     await replaceFieldText(page, '#untilting', '0');
     const switches = await page.evaluate(() => ['surface-data', 'lineation-data', 'sense-data', 'projection', 'format-integer']
