@@ -395,8 +395,7 @@ void TForm1::ConvertAllLines() {
   } catch (const RunStopped&) {
     outputEdited_ = false;
     freshness_.RunStopped();
-    ShowStatus(QStringLiteral("Convert stopped at line %1")
-                   .arg(PaneLineCount(*RichEdit2->document()) + 1));
+    ShowStatus(StatusQString(StoppedStatusText(PaneLineCount(*RichEdit2->document()) + 1)));
     ShowFreshness();
     throw;
   }
@@ -407,7 +406,7 @@ void TForm1::ConvertAllLines() {
                                      QString::fromStdString(options.UntiltingText)));
     Analysis1->SetRun(runRecords_.Lines(), options, followingUntilting_);
     freshness_.RunCompleted(options);
-    ShowStatus(RunStatusText(counts, options));
+    ShowStatus(StatusQString(RunStatusText(counts, options)));
   }
   ShowFreshness();
   ShowSite();

@@ -5,6 +5,7 @@
 
 #include "format_readers.h"
 #include "regular_file.h"
+#include "run_status.h"
 
 namespace orvane::app {
 
@@ -22,12 +23,7 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
     result->caption = path;
     return true;
   }
-  ReaderOptions reader;
-  reader.surface = options.SurfaceData;
-  reader.lineation = options.LineationData;
-  reader.sense = options.SenseData;
-  reader.senseCodes = codes;
-  reader.namedSense = namedSense;
+  ReaderOptions reader = ReaderOptionsOf(options, codes, namedSense);
   if (const Sidecar* sidecar = format.sidecar) {
     // A sidecar (SG2PS's ".set") says how to read the file; one that exists but
     // cannot be read leaves that unknown, and the file is not opened.
@@ -54,19 +50,7 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
     }
     result->file.encoding = file.encoding;
     result->withoutSenseColumn = book.withoutSenseColumn;
-    result->records =
-        QStringLiteral("%1 %2, %3")
-            .arg(book.records)
-            .arg(book.records == 1 ? QStringLiteral("record") : QStringLiteral("records"))
-            .arg(QString::fromUtf8(format.title.data(),
-                                   static_cast<qsizetype>(format.title.size())));
-    // Lines above a spreadsheet's header row were taken as titles: say where it was.
-    if (book.headerLine > 1) {
-      result->records +=
-          (format.title.ends_with("header row") ? QStringLiteral(" on line %1")
-                                                : QStringLiteral(", header row on line %1"))
-              .arg(book.headerLine);
-    }
+    result->records = StatusQString(RecordsText(book, format.title));
     result->caption = QStringLiteral("%1 (%2)").arg(path, result->records);
     if (book.records == 0) result->notice = QStringLiteral("No fault records in \"%1\"").arg(path);
     // A declination the project records: the status bar and a message say what it is
@@ -74,8 +58,7 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
     if (const std::string note =
             RecordedDeclinationNote(book.recordedDeclination, options.DeclinationText);
         !note.empty()) {
-      result->records += QStringLiteral(", declination %1 recorded, read as stored")
-                             .arg(QString::fromStdString(book.recordedDeclination));
+      result->records += StatusQString(RecordedDeclinationText(book, options.DeclinationText));
       QString told = QString::fromStdString(note);
       told[0] = told[0].toUpper();
       told = QStringLiteral("\"%1\": %2.").arg(path, told);

@@ -1,64 +1,26 @@
-// What the status bar says about a run, a save and an opened file, and what has
-// changed since the last run (which makes the Output and Stereonet pages out of date).
+// The run's status words (status_text.h) as the window shows them.
 #pragma once
 
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <string>
 
-#include "batch_run.h"
-#include "conversion_options.h"
+#include "status_text.h"
 
 namespace orvane::app {
 
-// "48 converted, 2 unreadable, 5 copied · declination 2°, untilting 100 % · 3 lineations
-// off their planes by more than 20°"; the last part only when there are such lines.
-QString RunStatusText(const RunCounts& counts, const ConversionOptions& options);
+// A status text of the engine, UTF-8, as a QString.
+QString StatusQString(const std::string& text);
 
-// What a save wrote, counted on the lines it was given.
-struct SaveCounts {
-  int written = 0;
-  int errorLinesLeftOut = 0;    // error lines (IsErrorLine) the comment rule left out
-  int commentLinesLeftOut = 0;  // other lines beginning with "#" that it left out
-};
 SaveCounts CountSave(const QStringList& lines, bool removeComment);
-
-// "Saved 48 lines to site.fdt (2 error lines left out)", the parenthesis naming what
-// was left out, if anything; `staleBecause` (what changed since Convert) adds
-// "; the output was out of date: the declination changed".
 QString SaveStatusText(const SaveCounts& counts, const QString& fileName,
                        const QString& staleBecause);
-
-// "Opened site.txt: 120 lines", or for another program's file what its reader said
-// of it: "Opened site.csv: 4 records, Spreadsheet with a header row".
 QString OpenStatusText(const QString& fileName, int lines, const QString& records);
 
-// Remembers what the last completed run read, and tells what has changed since:
-// the input text, the declination, the untilting, or an option the run reads.
-class RunFreshness {
+// The engine's RunFreshness, its words as a QString.
+class RunFreshness : public orvane::RunFreshness {
  public:
-  // A run has completed with these options on the current input.
-  void RunCompleted(const ConversionOptions& options);
-  // A run has stopped: the output is not the result of any complete run.
-  void RunStopped();
-  // The input text has changed.
-  void InputEdited();
-
-  // True when the output is that of a run completed on the input as it is now
-  // (whatever the settings have done since).
-  bool OutputOfCurrentInput() const;
-
-  // Empty when the Output and Stereonet pages show the result of the current input
-  // and settings (or when there has been no run); otherwise what changed, as in
-  // "the input and the declination changed".
   QString ChangesSinceRun(const ConversionOptions& now) const;
-  // True when the untilting is all that changed since a completed run.
-  bool OnlyUntiltingChanged(const ConversionOptions& now) const;
-
- private:
-  std::optional<ConversionOptions> run_;  // of the last completed run
-  bool inputEdited_ = false;
-  bool stopped_ = false;
 };
 
 }  // namespace orvane::app

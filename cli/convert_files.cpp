@@ -56,12 +56,7 @@ void ApplySidecar(const Sidecar& sidecar, const std::string& path, ReaderOptions
 }
 
 ReaderOptions ReaderOptionsOf(const FileJob& job, const InputFormat& format) {
-  ReaderOptions options;
-  options.surface = job.options.SurfaceData;
-  options.lineation = job.options.LineationData;
-  options.sense = job.options.SenseData;
-  options.senseCodes = job.senseCodes;
-  options.namedSense = job.namedSense;
+  ReaderOptions options = ReaderOptionsOf(job.options, job.senseCodes, job.namedSense);
   if (format.sidecar && job.input != "-") ApplySidecar(*format.sidecar, job.input, options);
   return options;
 }

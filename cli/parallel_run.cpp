@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
-#include "batch_run.h"
-#include "line_conversion.h"
-#include "run_stopped.h"
+#include "conversion_run.h"
 #include "site_lines.h"
 #include "writers.h"
 
@@ -44,12 +43,6 @@ void Diagnose(const BlockSettings& settings, const LineBlock& block, long lineNu
   out.push_back('\n');
 }
 
-bool Kept(const BlockSettings& settings, std::string_view site) {
-  if (settings.keepSites.empty()) return true;
-  return std::find(settings.keepSites.begin(), settings.keepSites.end(), site) !=
-         settings.keepSites.end();
-}
-
 // Counts a line for --sites: a converted fault, and the site of an error line or of a
 // site line with none so far.
 void CountSite(LineBlock& block, const LineResult& result, std::string_view inputLine) {
@@ -69,11 +62,21 @@ void CountSite(LineBlock& block, const LineResult& result, std::string_view inpu
 }  // namespace
 
 void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
-  long lineNumber = block.firstLineNumber;
-  BatchRun run(settings.options, [&](const std::string& text) {
+  long lineNumber = block.firstLineNumber;  // of the line being converted
+  RunSetup setup;
+  setup.options = settings.options;
+  auto siteStart = block.siteStarts.begin();
+  if (siteStart != block.siteStarts.end() && siteStart->index == 0) {
+    setup.firstSite = siteStart->name;
+    setup.firstBedding = siteStart->bedding;
+    ++siteStart;
+  }
+  setup.lineLimit = settings.lineLimit;
+  setup.keepSites = settings.keepSites;
+  setup.collectFaults = settings.collectFaults;
+  ConversionRun run(setup, [&](const std::string& text) {
     Diagnose(settings, block, lineNumber, text, block.diagnostics);
   });
-  auto siteStart = block.siteStarts.begin();
   const auto& formats = settings.formats;
   block.written.assign(formats.size(), std::string());
   // One output of the lines as they are takes each line where it is made; several
@@ -86,31 +89,7 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
   }
   auto overlong = block.overlong.begin();
   std::string warning;  // reused from line to line
-  for (std::size_t i = 0; i < block.LineCount(); ++i, ++lineNumber) {
-    if (!inPlace) made.clear();
-    const std::size_t lineStart = target.size();
-    for (; siteStart != block.siteStarts.end() && siteStart->index == i; ++siteStart) {
-      run.StartSite(siteStart->name, siteStart->bedding);
-    }
-    LineResult result;
-    try {
-      if (overlong != block.overlong.end() && *overlong == i) {
-        ++overlong;
-        result = run.AppendOverlongLine(block.InputLine(i), settings.lineLimit, target);
-      } else {
-        result = run.AppendInputLine(block.InputLine(i), target);
-      }
-    } catch (const RunStopped& stop) {
-      target.resize(lineStart);
-      if (!stop.AlreadyShown())
-        Diagnose(settings, block, lineNumber, stop.what(), block.diagnostics);
-      block.stopped = true;
-      return;
-    }
-    if (!Kept(settings, result.site)) {  // left out of everything
-      target.resize(lineStart);
-      continue;
-    }
+  const auto sink = [&](const LineResult& result, const RunLine& line, std::size_t i) {
     if (settings.countSites) CountSite(block, result, block.InputLine(i));
     if (result.outcome == LineOutcome::Error) {
       Diagnose(settings, block, lineNumber, result.message, block.diagnostics, result.site);
@@ -118,9 +97,6 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
     } else if (result.misfit) {
       warning.assign("warning: ").append(MisfitText(*result.misfit));
       Diagnose(settings, block, lineNumber, warning, block.diagnostics, result.site);
-    }
-    if (settings.collectFaults) {
-      analysis::AddLineFault(block.sites, result, SourceLine(block, lineNumber), settings.options);
     }
     if (settings.collectNet) {
       if (const auto fault = NetFaultOf(result, settings.options.OneDecimal)) {
@@ -131,7 +107,7 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
     }
     if (inPlace) {
       target += '\n';
-      continue;
+      return;
     }
     for (std::size_t k = 0; k < formats.size(); ++k) {
       std::string& out = block.written[k];
@@ -139,9 +115,27 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
         out += result.text;
         out += '\n';
       } else {
-        formats[k]->AppendLine(result, SourceLine(block, lineNumber), settings.writeOptions, out);
+        formats[k]->AppendLine(result, line.sourceLine, settings.writeOptions, out);
       }
     }
+    made.clear();
+  };
+  for (std::size_t i = 0; i < block.LineCount(); ++i, ++lineNumber) {
+    for (; siteStart != block.siteStarts.end() && siteStart->index == i; ++siteStart) {
+      run.StartSite(siteStart->name, siteStart->bedding);
+    }
+    RunLine line{block.InputLine(i), SourceLine(block, lineNumber), {}, false};
+    if (overlong != block.overlong.end() && *overlong == i) {
+      ++overlong;
+      line.overlong = true;
+    }
+    if (!run.Convert(line, target, sink)) break;
+  }
+  block.sites = std::move(run.Sites());
+  if (const auto& stop = run.Stopped()) {
+    if (!stop->alreadyShown)
+      Diagnose(settings, block, lineNumber, stop->message, block.diagnostics);
+    block.stopped = true;
   }
 }
 

@@ -31,8 +31,8 @@
 #include "analysis/analysis_report.h"
 #include "analysis/site_faults.h"
 #include "analysis_plots.h"
-#include "batch_run.h"
 #include "conversion_options.h"
+#include "conversion_run.h"
 #include "fault_file.h"
 #include "file_formats.h"
 #include "format_readers.h"
@@ -42,8 +42,8 @@
 #include "net_hit_test.h"
 #include "numbers.h"
 #include "output_line.h"
-#include "run_stopped.h"
 #include "settings_file.h"
+#include "status_text.h"
 #include "svg_writer.h"
 #include "text.h"
 #include "writers.h"
@@ -109,6 +109,11 @@ struct PageAnalysis {
 };
 PageAnalysis gAnalysis;
 
+// What the status says of the last run (RunStatusText, StoppedStatusText), and what
+// has changed since the last completed one, as the window words them.
+std::string gRunStatus;
+orvane::RunFreshness gFreshness;
+
 // The site of the lines above any site line in the next run: the file's name, or
 // "typed input".
 std::string gFirstSite = "typed input";
@@ -141,32 +146,16 @@ void ForEachLine(std::string_view text, Each&& each) {
   }
 }
 
-// The run behind Convert; the one place that knows how BatchRun reports a line.
-// Throws RunStopped as BatchRun does, with the lines so far in `run`. The converted
-// lines go to `net` too, and their faults to `sites` as the converter gathers them (the
-// source line of a fault is its line of `text`).
-void ConvertText(const orvane::ConversionOptions& options, std::string_view text, PageRun& run,
-                 orvane::RunRecords& records, orvane::NetData& net,
-                 std::vector<orvane::analysis::SiteFaults>& sites) {
-  orvane::BatchRun batch(options, [&run](const std::string& message) {
-    run.stopMessages += message;
-    run.stopMessages += '\n';
-  });
-  batch.StartSite(gFirstSite);
+// The run behind Convert: the lines of `text` moved between `conversion` and the
+// page's buffers, with the lines so far in `run` when it stops. The converted lines go
+// to `net` too. A line's source line is its line of `text`.
+void ConvertText(orvane::ConversionRun& conversion, std::string_view text, PageRun& run,
+                 orvane::RunRecords& records, orvane::NetData& net) {
   std::unordered_map<std::string, std::uint32_t> siteIndex;
   std::string line;
   const bool readLines = !gReadSites.empty() && text == gReadText;
   std::size_t index = 0;
-  std::string_view sourceSite;  // of the last line that had one
-  ForEachLine(text, [&](std::string_view input) {
-    // A translated line enters its source's site where that changes.
-    if (readLines && index < gReadSites.size() && !gReadSites[index].empty() &&
-        gReadSites[index] != sourceSite) {
-      sourceSite = gReadSites[index];
-      batch.StartSite(sourceSite);
-    }
-    ++index;
-    const orvane::LineResult result = batch.ConvertInputLine(input, line);
+  const auto sink = [&](const orvane::LineResult& result, const orvane::RunLine&, std::size_t i) {
     if (run.lineSites.empty() || result.site != run.siteNames[run.lineSites.back()]) {
       const auto [at, added] = siteIndex.try_emplace(
           std::string(result.site), static_cast<std::uint32_t>(run.siteNames.size()));
@@ -176,35 +165,31 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
       run.lineSites.push_back(run.lineSites.back());
     }
     PageOutcome page = kCopied;
-    switch (result.outcome) {
-      case orvane::LineOutcome::Copied:
-      case orvane::LineOutcome::Other:  // not given by a run
-        page = kCopied;
-        break;
-      case orvane::LineOutcome::Converted:
-        page = kConverted;
-        if (result.misfit) {
-          run.misfits += std::to_string(run.outcomes.size());
-          run.misfits += '\t';
-          run.misfits += orvane::MisfitText(*result.misfit);
-          run.misfits += '\n';
-          ++run.misfitCount;
-        }
-        orvane::analysis::AddLineFault(sites, result, static_cast<long>(run.outcomes.size()) + 1,
-                                       options);
-        break;
-      case orvane::LineOutcome::Error:
-        page = kUnreadable;
-        run.messages += result.message;
-        run.messages += '\n';
-        break;
+    if (result.outcome == orvane::LineOutcome::Converted) {
+      page = kConverted;
+      if (result.misfit) {
+        run.misfits += std::to_string(i);
+        run.misfits += '\t';
+        run.misfits += orvane::MisfitText(*result.misfit);
+        run.misfits += '\n';
+      }
+    } else if (result.outcome == orvane::LineOutcome::Error) {
+      page = kUnreadable;
+      run.messages += result.message;
+      run.messages += '\n';
     }
-    net.AddLine(result, options.OneDecimal);
+    net.AddLine(result, conversion.Options().OneDecimal);
     records.Append(result);
     run.output += line;
     run.output += '\n';
+    line.clear();
     run.outcomes.push_back(page);
-    ++run.counts[page];
+  };
+  ForEachLine(text, [&](std::string_view input) {
+    std::string_view sourceSite;
+    if (readLines && index < gReadSites.size()) sourceSite = gReadSites[index];
+    ++index;
+    conversion.Convert({input, static_cast<long>(index), sourceSite, false}, line, sink);
   });
 }
 
@@ -282,6 +267,24 @@ enum : int {
   kOneDecimal = 16,
 };
 
+namespace {
+
+// The options of a run from the page's settings, as orvane_convert takes them.
+orvane::ConversionOptions PageOptions(std::string_view declination, std::string_view untilting,
+                                      int flags) {
+  orvane::ConversionOptions options;
+  options.SurfaceData = (flags & kSurfaceData) != 0;
+  options.LineationData = (flags & kLineationData) != 0;
+  options.SenseData = (flags & kSenseData) != 0;
+  options.ProjectionToSurface = (flags & kProjectionToSurface) != 0;
+  options.OneDecimal = (flags & kOneDecimal) != 0;
+  options.DeclinationText.assign(declination);
+  options.UntiltingText.assign(untilting);
+  return options;
+}
+
+}  // namespace
+
 // Converts `textSize` bytes at `text`. Returns 1 when the run went through every line,
 // 0 when it stopped (an unreadable declination or untilting percentage): the lines
 // before the one that stopped it are kept, and orvane_stop_messages says why.
@@ -301,24 +304,39 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   gRun.output.reserve(textSize + textSize / 4);
   orvane::NetData net;
   orvane::RunRecords records;
-  std::vector<orvane::analysis::SiteFaults> sites;
-  try {
-    ConvertText(options, input, gRun, records, net, sites);
-  } catch (const orvane::RunStopped& stopped) {
+  orvane::RunSetup setup;
+  setup.options = options;
+  setup.firstSite = gFirstSite;
+  setup.collectFaults = true;
+  orvane::ConversionRun conversion(setup, [](const std::string& message) {
+    gRun.stopMessages += message;
+    gRun.stopMessages += '\n';
+  });
+  ConvertText(conversion, input, gRun, records, net);
+  const orvane::RunCounts& counts = conversion.Counts();
+  gRun.counts[kCopied] = static_cast<std::uint32_t>(counts.copied);
+  gRun.counts[kConverted] = static_cast<std::uint32_t>(counts.converted);
+  gRun.counts[kUnreadable] = static_cast<std::uint32_t>(counts.unreadable);
+  gRun.misfitCount = static_cast<std::uint32_t>(counts.misfits);
+  if (const auto& stop = conversion.Stopped()) {
     gRun.stopped = true;
-    if (!stopped.AlreadyShown()) {
-      gRun.stopMessages += stopped.what();
+    if (!stop->alreadyShown) {
+      gRun.stopMessages += stop->message;
       gRun.stopMessages += '\n';
     }
+    gRunStatus = orvane::StoppedStatusText(static_cast<long>(gRun.outcomes.size()) + 1);
+    gFreshness.RunStopped();
     return 0;
   }
+  gRunStatus = orvane::RunStatusText(counts, options);
+  gFreshness.RunCompleted(options);
   gRecords = std::move(records);
   gRunNet = std::move(net);
   gNet = gRunNet;
   ++gNetChanges;
   gNetLineSites = gRun.lineSites;
   orvane::analysis::SiteCollector collector;
-  collector.Add(std::move(sites));
+  collector.Add(std::move(conversion.Sites()));
   gRunSites = std::move(collector.Sites());
   gAnalysis = PageAnalysis();
   return 1;
@@ -405,6 +423,57 @@ ORVANE_EXPORT std::size_t orvane_stop_messages_size() {
   return gRun.stopMessages.size();
 }
 
+// The status of the last run, in the result: "48 converted, 2 unreadable, 5 copied ·
+// declination 2°, untilting 100 %", or "Convert stopped at line 12".
+ORVANE_EXPORT void orvane_run_status() {
+  gResult = gRunStatus;
+}
+// The input has been edited since the last run.
+ORVANE_EXPORT void orvane_input_edited() {
+  gFreshness.InputEdited();
+}
+// What has changed since the last run, were it run now with these settings (as
+// orvane_convert takes them), in the result: "the input and the declination changed",
+// "the last Convert stopped before the end", or nothing when the output is up to date.
+// Returns 1 when something has changed.
+ORVANE_EXPORT int orvane_changes_since_run(const char* declination, std::size_t declinationSize,
+                                           const char* untilting, std::size_t untiltingSize,
+                                           int flags) {
+  gResult =
+      gFreshness.ChangesSinceRun(PageOptions(std::string_view(declination, declinationSize),
+                                             std::string_view(untilting, untiltingSize), flags));
+  return gResult.empty() ? 0 : 1;
+}
+// 1 when the output is that of a run completed on the input as it is now.
+ORVANE_EXPORT int orvane_output_of_current_input() {
+  return gFreshness.OutputOfCurrentInput() ? 1 : 0;
+}
+// What Save says of saving `lines` ("\n" after each) under `name`, leaving comment
+// lines out with `removeComment`, while the output was out of date by `stale`
+// (orvane_changes_since_run; empty when it was not), in the result: "Saved 48 lines to
+// site.fdt (2 error lines left out)".
+ORVANE_EXPORT void orvane_save_status(const char* lines, std::size_t size, int removeComment,
+                                      const char* name, std::size_t nameSize, const char* stale,
+                                      std::size_t staleSize) {
+  orvane::SaveCounts counts;
+  ForEachLine(std::string_view(lines, size),
+              [&](std::string_view line) { counts.Add(line, removeComment != 0); });
+  gResult = orvane::SaveStatusText(counts, std::string_view(name, nameSize),
+                                   std::string_view(stale, staleSize));
+}
+// What opening a file called `name` whose text (decoded or translated) is `text` says,
+// with the note of its reader for another program's file (orvane_read_note; empty for a
+// field book), in the result: "Opened site.txt: 120 lines", "Opened site.csv: 4
+// records, Spreadsheet with a header row".
+ORVANE_EXPORT void orvane_open_status(const char* name, std::size_t nameSize, const char* text,
+                                      std::size_t textSize, const char* note,
+                                      std::size_t noteSize) {
+  long lines = 0;
+  ForEachLine(std::string_view(text, textSize), [&lines](std::string_view) { ++lines; });
+  gResult = orvane::OpenStatusText(std::string_view(name, nameSize), lines,
+                                   std::string_view(note, noteSize));
+}
+
 // The window's field checks (line_conversion.h). The declination field: 1 with its
 // warning in the result ("Input rotation angle") for text that is no number, else 0.
 ORVANE_EXPORT int orvane_declination_field(const char* text, std::size_t size) {
@@ -454,15 +523,18 @@ int gReadFlags = 0;
 // `surface`, `lineation` and `sense` read, `codes` for numeric senses (0 unknown, 1
 // APSG, 2 TectonicsFP) and `namedSense` for a table without a sense column (0 none);
 // with `hasSidecar`, the `sidecarSize` bytes at `sidecar` are the file read beside it
-// (orvane_sidecar_name), read as the format's row says. Returns 0 for a field book (the text in the
+// (orvane_sidecar_name), read as the format's row says; `declination` is the run's, which
+// a declination the file records is told against. Returns 0 for a field book (the text in the
 // result), 1 for translated lines (in the result, "\n" between them; orvane_read_note gives "4
-// records, Table of columns"), 2 when the reader stopped (its message in the result, after the line
-// where there is one, to follow the file's name: ", line 4: column ..." or ": the file is ...").
-// Flags (orvane_read_flags): 1 the stop needs sense codes, 2 a table without a sense column.
+// records, Table of columns" as the window's status says it, RecordsText), 2 when the reader
+// stopped (its message in the result, after the line where there is one, to follow the file's name:
+// ", line 4: column ..." or ": the file is ..."). Flags (orvane_read_flags): 1 the stop needs sense
+// codes, 2 a table without a sense column.
 ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const char* name,
                                    std::size_t nameSize, const char* sidecar,
                                    std::size_t sidecarSize, int hasSidecar, int surface,
-                                   int lineation, int sense, int codes, int namedSense) {
+                                   int lineation, int sense, int codes, int namedSense,
+                                   const char* declination, std::size_t declinationSize) {
   gReadNote.clear();
   gReadFlags = 0;
   gReadText.clear();
@@ -474,14 +546,17 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
     gResult = std::move(decoded.text);
     return 0;
   }
-  orvane::ReaderOptions options;
-  options.surface = surface != 0;
-  options.lineation = lineation != 0;
-  options.sense = sense != 0;
-  options.senseCodes = codes == 1   ? orvane::SenseCodes::Apsg
-                       : codes == 2 ? orvane::SenseCodes::TectonicsFp
-                                    : orvane::SenseCodes::Unknown;
-  options.namedSense = static_cast<char>(namedSense);
+  orvane::ConversionOptions run;
+  run.SurfaceData = surface != 0;
+  run.LineationData = lineation != 0;
+  run.SenseData = sense != 0;
+  run.DeclinationText.assign(declination, declinationSize);
+  orvane::ReaderOptions options =
+      orvane::ReaderOptionsOf(run,
+                              codes == 1   ? orvane::SenseCodes::Apsg
+                              : codes == 2 ? orvane::SenseCodes::TectonicsFp
+                                           : orvane::SenseCodes::Unknown,
+                              static_cast<char>(namedSense));
   if (format.sidecar != nullptr && hasSidecar != 0) {
     format.sidecar->apply(
         std::string_view(sidecar, std::min(sidecarSize, format.sidecar->readBytes)), options);
@@ -493,8 +568,8 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
       if (i > 0) gResult += '\n';
       gResult += book.lines[i];
     }
-    gReadNote = std::to_string(book.records) + (book.records == 1 ? " record, " : " records, ") +
-                std::string(format.title);
+    gReadNote = orvane::RecordsText(book, format.title) +
+                orvane::RecordedDeclinationText(book, run.DeclinationText);
     gReadText = gResult;
     for (std::size_t i = 0; i < book.lines.size(); ++i) {
       gReadSites.emplace_back(book.SiteOfLine(i));

@@ -23,6 +23,13 @@
     untilting: '0',
   });
 
+  // The switches of `o` as the engine's `flags`.
+  function flagsOf(o) {
+    let flags = 0;
+    for (const [name, bit] of Object.entries(FLAGS)) if (o[name]) flags |= bit;
+    return flags;
+  }
+
   class OrvaneEngine {
     constructor(module) {
       this.m = module;
@@ -87,8 +94,7 @@
     //   stopMessages: what the run told the user before it stopped
     convert(input, options) {
       const o = Object.assign({}, DEFAULT_OPTIONS, options);
-      let flags = 0;
-      for (const [name, bit] of Object.entries(FLAGS)) if (o[name]) flags |= bit;
+      const flags = flagsOf(o);
       const pieces = [this.put(input), this.put(String(o.declination)), this.put(String(o.untilting))];
       let complete;
       try {
@@ -159,6 +165,53 @@
     }
   }
 
+  // The status of a run and what has changed since, in the window's words.
+  Object.assign(OrvaneEngine.prototype, {
+    // What the status says of the last run: "48 converted, 2 unreadable, 5 copied ·
+    // declination 2°, untilting 100 %", or "Convert stopped at line 12".
+    runStatus() {
+      this.m._orvane_run_status();
+      return this.resultText();
+    },
+
+    // The input has been edited since the last run.
+    inputEdited() {
+      this.m._orvane_input_edited();
+    },
+
+    // What has changed since the last run were it run now with `options` (see
+    // DEFAULT_OPTIONS): "the input and the declination changed", "the last Convert
+    // stopped before the end", or '' while the output is up to date.
+    changesSinceRun(options) {
+      const o = Object.assign({}, DEFAULT_OPTIONS, options);
+      this.withTexts([String(o.declination), String(o.untilting)],
+        (p, n, q, k) => this.m._orvane_changes_since_run(p, n, q, k, flagsOf(o)));
+      return this.resultText();
+    },
+
+    // True when the output is that of a run completed on the input as it is now.
+    outputOfCurrentInput() {
+      return this.m._orvane_output_of_current_input() === 1;
+    },
+
+    // What Save says of saving `lines` (an array) under `name`: "Saved 48 lines to
+    // site.fdt (2 error lines left out)", and what made the output out of date (`stale`,
+    // as changesSinceRun gave it) when it was.
+    saveStatus(lines, removeComment, name, stale) {
+      const text = lines.map((line) => line + '\n').join('');
+      this.withTexts([text, name, stale], (p, n, q, k, r, l) =>
+        this.m._orvane_save_status(p, n, removeComment ? 1 : 0, q, k, r, l));
+      return this.resultText();
+    },
+
+    // What opening the file `name` whose text is `text` says, with its reader's `note`
+    // for another program's file ('' for a field book): "Opened site.txt: 120 lines".
+    openStatus(name, text, note) {
+      this.withTexts([name, text, note], (p, n, q, k, r, l) => this.m._orvane_open_status(p, n, q, k, r, l));
+      return this.resultText();
+    },
+  });
+
   // Field books and fault data files, through the engine's rules.
   Object.assign(OrvaneEngine.prototype, {
     // A file's bytes (Uint8Array) as the desktop program reads them: UTF-8, or else
@@ -176,11 +229,14 @@
     // for none). Returns { kind:
     // 'text' | 'translated' | 'stopped', text, note, needsSenseCodes,
     // withoutSenseColumn }: the text, the lines, or the reader's message.
-    // `sidecar` is the bytes of the file read beside it (sidecarName), or null.
+    // `sidecar` is the bytes of the file read beside it (sidecarName), or null. The
+    // note says a declination the file records against options.declination.
     readFile(bytes, name, options, codes, sense, sidecar = null) {
-      const kind = this.withTexts([bytes, name, sidecar || new Uint8Array(0)], (p, n, q, k, sp, sn) =>
-        this.m._orvane_read_file(p, n, q, k, sp, sn, sidecar ? 1 : 0, options.surfaceData ? 1 : 0,
-          options.lineationData ? 1 : 0, options.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0)));
+      const o = Object.assign({}, DEFAULT_OPTIONS, options);
+      const kind = this.withTexts([bytes, name, sidecar || new Uint8Array(0), String(o.declination)],
+        (p, n, q, k, sp, sn, dp, dn) =>
+          this.m._orvane_read_file(p, n, q, k, sp, sn, sidecar ? 1 : 0, o.surfaceData ? 1 : 0,
+            o.lineationData ? 1 : 0, o.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0), dp, dn));
       const flags = this.m._orvane_read_flags();
       return {
         kind: ['text', 'translated', 'stopped'][kind],

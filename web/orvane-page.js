@@ -39,7 +39,6 @@
   const source = { name: null, encoding: ENCODING.UTF8 };
   // The last run: its options, and whether input or settings changed since.
   let lastRun = null;
-  let inputEditedSinceRun = false;
   // The net on the page: the provenance of its run, and what has been drawn of it.
   let net = null;
   let netUrl = null;
@@ -111,7 +110,7 @@
   const input = new LineEditor($('input-editor'), $('input'), {
     marked: true,
     onEdit: () => {
-      inputEditedSinceRun = true;
+      if (engine) engine.inputEdited();
       showStale();
       describeCaret();
     },
@@ -141,7 +140,7 @@
       const line = input.caretLine();
       const message = markText(input.marks.get(line));
       if (message !== undefined) text = `Line ${line + 1}: ${message}`;
-      if (runSites && runSites.sites.length > 1 && !inputEditedSinceRun &&
+      if (runSites && runSites.sites.length > 1 && engine.outputOfCurrentInput() &&
           line < runSites.lineSites.length) {
         const site = `Site: ${runSites.sites[runSites.lineSites[line]]}`;
         text = text === '' ? site : `${text} · ${site}`;
@@ -238,15 +237,14 @@
 
   // --- Out of date ------------------------------------------------------------------
 
-  function sameOptions(a, b) {
-    return Object.keys(a).every((k) => a[k] === b[k]);
-  }
-
-  // The output and the net say so when the input or a setting of the run has changed
-  // since; the net also after a run that stopped, as it still shows the one before.
+  // The output and the net say so, in the window's words, when the input or a setting
+  // of the run has changed since or the run stopped; the net also whenever it is not
+  // that of the last run.
   function showStale() {
     if (!lastRun) return;
-    const changed = inputEditedSinceRun || !sameOptions(options(), lastRun.options);
+    const changes = engine.changesSinceRun(options());
+    const changed = changes !== '';
+    $('output-stale').textContent = `Out of date: ${changes}`;
     $('output-stale').hidden = !changed;
     const netStale = net !== null && (changed || net.runId !== lastRun.id);
     $('net-stale').hidden = !netStale;
@@ -266,7 +264,6 @@
     const run = engine.convert(input.text, { ...o, firstSite });
     runSites = { sites: run.sites, lineSites: run.lineSites };
     lastRun = { id: (lastRun ? lastRun.id : 0) + 1, options: o };
-    inputEditedSinceRun = false;
     output.text = run.output;
     copyButton.disabled = run.output === '';
     say('copy-status', '');
@@ -290,14 +287,7 @@
     });
     describeCaret();
     const c = run.counts;
-    let summary =
-      `${plural(c.converted, 'line', 'lines')} converted, ` +
-      `${c.unreadable.toLocaleString('en')} unreadable, ${c.copied.toLocaleString('en')} copied.`;
-    if (c.misfits > 0) {
-      summary += ` ${plural(c.misfits, 'lineation', 'lineations')} off their planes by more than ${run.maxMisfit}°.`;
-    }
-    if (run.stopped) summary = `Stopped at line ${run.outcomes.length + 1}. ` + summary;
-    counts.textContent = summary;
+    counts.textContent = engine.runStatus();
     if (!run.stopped) {
       saveButton.disabled = false;
       exportButton.disabled = false;
@@ -430,8 +420,9 @@
     saveName.value = dot > 0 && !file.name.endsWith('.fdt') ? file.name.slice(0, dot) : file.name;
     saveButton.disabled = true;
     exportButton.disabled = true;
-    inputEditedSinceRun = true;
+    engine.inputEdited();
     showStale();
+    say('counts', engine.openStatus(file.name, read.text, read.note));
     say('input-status', '');
     input.textarea.focus({ preventScroll: true });
   }
@@ -488,7 +479,8 @@
     const bytes = engine.faultFileBytes(outputLines(), removeComment.checked, source.encoding);
     const name = engine.faultDataFileName(saveName.value === '' ? 'result' : saveName.value);
     download(bytes, name, 'application/octet-stream');
-    say('save-status', `Saved ${name}: ${plural(bytes.length, 'byte', 'bytes')}, ${ENCODING_NAMES[source.encoding]}.`);
+    say('save-status', engine.saveStatus(outputLines(), removeComment.checked, name,
+      engine.changesSinceRun(options())));
   }
   saveButton.addEventListener('click', save);
 

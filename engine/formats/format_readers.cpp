@@ -6,6 +6,16 @@
 
 namespace orvane {
 
+ReaderOptions ReaderOptionsOf(const ConversionOptions& options, SenseCodes codes, char namedSense) {
+  ReaderOptions reader;
+  reader.surface = options.SurfaceData;
+  reader.lineation = options.LineationData;
+  reader.sense = options.SenseData;
+  reader.senseCodes = codes;
+  reader.namedSense = namedSense;
+  return reader;
+}
+
 void LinePieceReader::Read(std::string_view piece, bool last, TranslatedBook& book) {
   if (!last && piece.find('\n') == std::string_view::npos) {  // a line goes on
     pending_.append(piece);

@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "conversion_options.h"
+
 namespace orvane {
 
 // What numeric sense codes mean, where the file does not say.
@@ -55,6 +57,11 @@ struct ReaderOptions {
   // writes no site's bedding; a whole-text reader reads the text again with them.
   std::shared_ptr<const SiteBeddings> siteBeddings;
 };
+
+// How a run with `options` has a file read: the fields it reads, what numeric senses
+// mean and the sense of a table without a sense column. A sidecar (InputFormat's row)
+// may add to them.
+ReaderOptions ReaderOptionsOf(const ConversionOptions& options, SenseCodes codes, char namedSense);
 
 // The lines a reader made of a file.
 struct TranslatedBook {

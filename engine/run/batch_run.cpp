@@ -1,6 +1,9 @@
 #include "batch_run.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "conversion_run.h"
 
 #include "numbers.h"
 #include "site_lines.h"
@@ -113,44 +116,37 @@ RunCounts ConvertAllLines(const ConversionOptions& options, InputPane& input, Ou
                           RunRecords* records) {
   output.Clear();
   if (records) records->Clear();
-  BatchRun run(options, notify);
-  run.StartSite(input.FirstSite());
-  RunCounts counts;
+  RunSetup setup;
+  setup.options = options;
+  setup.firstSite = input.FirstSite();
+  ConversionRun run(setup, notify);
   std::string out;
-  std::string sourceSite;  // of the last line that had one
-  for (int i = 0; i < input.LineCount(); ++i) {
-    const std::string line = input.LineAt(i);
-    // A translated line enters its source's site where that changes.
-    if (std::string site = input.SourceSiteAt(i); !site.empty() && site != sourceSite) {
-      sourceSite = std::move(site);
-      run.StartSite(sourceSite);
-    }
-    const LineResult result = run.ConvertInputLine(line, out);
-    output.AppendLine(out);
-    input.SetLineSite(i, result.site);
-    if (records) records->Append(result);
-    switch (result.outcome) {
-      case LineOutcome::Copied:
-      case LineOutcome::Other:  // not given by a run
-        ++counts.copied;
-        break;
-      case LineOutcome::Converted:
-        ++counts.converted;
-        input.MarkLineAsNormal(i);
-        if (result.misfit) {
-          ++counts.misfits;
-          input.MarkLineAsMisfit(i, *result.misfit);
-        }
-        break;
-      case LineOutcome::Error:
-        ++counts.unreadable;
-        input.MarkLineAsError(i);
-        input.SetLineMessage(i, result.message);
-        break;
-    }
-  }
+  std::string text;
+  std::string sourceSite;
+  const auto lineAt = [&](std::size_t i) {
+    const int n = static_cast<int>(i);
+    text = input.LineAt(n);
+    sourceSite = input.SourceSiteAt(n);
+    return RunLine{text, n + 1L, sourceSite, false};
+  };
+  run.Run(static_cast<std::size_t>(std::max(input.LineCount(), 0)), lineAt, out,
+          [&](const LineResult& result, const RunLine&, std::size_t index) {
+            const int i = static_cast<int>(index);
+            output.AppendLine(out);
+            input.SetLineSite(i, result.site);
+            if (records) records->Append(result);
+            if (result.outcome == LineOutcome::Converted) {
+              input.MarkLineAsNormal(i);
+              if (result.misfit) input.MarkLineAsMisfit(i, *result.misfit);
+            } else if (result.outcome == LineOutcome::Error) {
+              input.MarkLineAsError(i);
+              input.SetLineMessage(i, result.message);
+            }
+            out.clear();
+          });
+  if (const auto& stop = run.Stopped()) throw RunStopped(stop->message, stop->alreadyShown);
   if (completed) completed();
-  return counts;
+  return run.Counts();
 }
 
 }  // namespace orvane

@@ -317,6 +317,8 @@ async function main() {
     await page.waitForFunction(() => document.getElementById('input-file').textContent !== '');
     check((await editorText(page, '#input')) === notes, 'the opened file fills the input');
     check((await page.$eval('#input-file', (el) => el.textContent)) === 'field-notes.txt (UTF-8)', 'its name and encoding show');
+    const opened = await page.$eval('#counts', (el) => el.textContent);
+    check(opened === 'Opened field-notes.txt: 10 lines', 'the status says what was opened, as the window\'s', opened);
     check((await page.$eval('#save-name', (el) => el.value)) === 'field-notes', 'the name to save under is the file\'s');
     await replaceFieldText(page, '#declination', '2');
     await replaceFieldText(page, '#untilting', '0');
@@ -326,7 +328,8 @@ async function main() {
     check(output === expected, 'field notes, declination 2: the output is orvane-convert\'s, byte for byte',
       firstDifference(output, expected));
     const counts = await page.$eval('#counts', (el) => el.textContent);
-    check(counts === '6 lines converted, 2 unreadable, 2 copied.', 'the counts', counts);
+    check(counts === '6 converted, 2 unreadable, 2 copied · declination 2°, untilting 0 %',
+      'the status counts the lines and names the settings, as the window\'s', counts);
 
     check(!(await shown(page, '#output-stale')) && !(await shown(page, '#net-stale')), 'nothing is out of date after the run');
 
@@ -375,6 +378,9 @@ async function main() {
     let saved = await take(() => page.click('#save'));
     check(saved.name === 'field-notes.fdt' && saved.bytes.equals(fs.readFileSync(cliFdt)),
       'Save gives field-notes.fdt, byte for byte orvane-convert -o\'s', `${saved.name}: ${JSON.stringify(saved.bytes.toString('latin1'))}`);
+    let saveStatus = await page.$eval('#save-status', (el) => el.textContent);
+    check(saveStatus === 'Saved 6 lines to field-notes.fdt (2 error lines and 2 comment lines left out)',
+      'the status counts what Save wrote and left out, as the window\'s', saveStatus);
     // The name rule, and Enter in the name field saving with "Remove comment line" off.
     await page.click('#remove-comment');
     await replaceFieldText(page, '#save-name', 'result.FDT');
@@ -482,6 +488,8 @@ async function main() {
     check(!(await shown(page, '#output-stale')), 'Convert brings them up to date');
     await replaceFieldText(page, '#declination', '3');
     check(await shown(page, '#output-stale'), 'a new declination puts the output out of date');
+    const staleText = await page.$eval('#output-stale', (el) => el.textContent);
+    check(staleText === 'Out of date: the declination changed', 'and says why, as the window', staleText);
     await replaceFieldText(page, '#declination', '2');
     check(!(await shown(page, '#output-stale')), 'the declination of the run again: up to date');
     await page.click('#remove-comment');
@@ -602,12 +610,15 @@ async function main() {
       output: document.getElementById('output').lineEditor.text,
       counts: document.getElementById('counts').textContent,
       netStale: !document.getElementById('net-stale').hidden,
+      outputStale: document.getElementById('output-stale').hidden ? '' : document.getElementById('output-stale').textContent,
     }));
     check(stopped.open && stopped.text === 'Declination "x" is not a number',
       'a declination of x stops the run with its message', JSON.stringify(stopped));
     check(stopped.output === beds.split('\n').slice(0, 2).join('\n') + '\n' &&
-      stopped.counts.startsWith('Stopped at line 3.'), 'the lines before the stop are kept', JSON.stringify(stopped));
+      stopped.counts === 'Convert stopped at line 3', 'the lines before the stop are kept', JSON.stringify(stopped));
     check(stopped.netStale, 'the net of the run before is out of date');
+    check(stopped.outputStale === 'Out of date: the last Convert stopped before the end',
+      'the output is out of date until a run goes through, as in the window', stopped.outputStale);
     await page.keyboard.press('Enter'); // OK
     check(!(await page.$eval('#message', (el) => el.open)), 'OK closes the message');
     await replaceFieldText(page, '#declination', '0');
@@ -826,7 +837,7 @@ async function main() {
     const misfitTitle = await page.$eval('#input', (el) => el.title);
     check(misfitTitle === misfitWarning.slice(misfitWarning.indexOf('warning: ') + 9), 'hovering line 3 shows orvane-convert\'s warning', misfitTitle);
     const misfitCounts = await page.$eval('#counts', (el) => el.textContent);
-    check(misfitCounts === '3 lines converted, 2 unreadable, 0 copied. 1 lineation off their planes by more than 20°.',
+    check(misfitCounts === '3 converted, 2 unreadable, 0 copied · declination 0°, untilting 0 % · 1 lineation off their planes by more than 20°',
       'the count names the lineations off their planes', misfitCounts);
 
     // Next error and Previous error (F8, Shift+F8): round the end, unreadable lines only.
@@ -868,7 +879,11 @@ async function main() {
     await page.click('#choice-buttons button[value="0"]');
     await page.waitForFunction(() => document.getElementById('input-file').textContent.startsWith('crete.txt'));
     const tableNote = await page.$eval('#input-file', (el) => el.textContent);
-    check(tableNote === 'crete.txt (2 records, Table of columns, UTF-8)', 'its name, records and format show', tableNote);
+    check(tableNote === 'crete.txt (2 records, Table of columns, header row on line 2, UTF-8)',
+      'its name, records, format and header row show, as in the window', tableNote);
+    const tableStatus = await page.$eval('#counts', (el) => el.textContent);
+    check(tableStatus === 'Opened crete.txt: 2 records, Table of columns, header row on line 2',
+      'the status says what was opened, as the window\'s', tableStatus);
     await replaceFieldText(page, '#declination', '2');
     await replaceFieldText(page, '#untilting', '0');
     const switches = await page.evaluate(() => ['surface-data', 'lineation-data', 'sense-data', 'projection', 'format-integer']
