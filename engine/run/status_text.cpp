@@ -48,7 +48,8 @@ std::string RunStatusText(const RunCounts& counts, const ConversionOptions& opti
   if (counts.misfits > 0) {
     text += " · ";
     AppendPlural(text, counts.misfits, "lineation", "lineations");
-    text += " off their planes by more than ";
+    text +=
+        counts.misfits == 1 ? " off its plane by more than " : " off their planes by more than ";
     AppendGeneral(text, options.MaxMisfit);
     text += "°";
   }

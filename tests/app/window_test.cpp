@@ -98,7 +98,7 @@ class WindowTest : public QObject {
     w.Edit1->setText("2");
     p.Convert(kBook);
     QCOMPARE(w.StatusText(), QString("2 converted, 1 unreadable, 2 copied · declination 2°, "
-                                     "untilting 0 % · 1 lineation off their planes by more "
+                                     "untilting 0 % · 1 lineation off its plane by more "
                                      "than 20°"));
     p.nextFileNames << dir_.filePath("site");
     w.Save1->trigger();

@@ -29,7 +29,7 @@ TEST(StatusText, RunCountsSettingsAndMisfits) {
                 "",
                 7.5,
                 "1 converted, 0 unreadable, 0 copied · declination -1.5°, untilting 0 % · "
-                "1 lineation off their planes by more than 7.5°"},
+                "1 lineation off its plane by more than 7.5°"},
            Case{{1234567, 0, 1, 0},
                 "0",
                 "30-10",

@@ -837,7 +837,7 @@ async function main() {
     const misfitTitle = await page.$eval('#input', (el) => el.title);
     check(misfitTitle === misfitWarning.slice(misfitWarning.indexOf('warning: ') + 9), 'hovering line 3 shows orvane-convert\'s warning', misfitTitle);
     const misfitCounts = await page.$eval('#counts', (el) => el.textContent);
-    check(misfitCounts === '3 converted, 2 unreadable, 0 copied · declination 0°, untilting 0 % · 1 lineation off their planes by more than 20°',
+    check(misfitCounts === '3 converted, 2 unreadable, 0 copied · declination 0°, untilting 0 % · 1 lineation off its plane by more than 20°',
       'the count names the lineations off their planes', misfitCounts);
 
     // Next error and Previous error (F8, Shift+F8): round the end, unreadable lines only.
