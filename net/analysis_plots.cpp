@@ -13,6 +13,7 @@ namespace orvane {
 
 namespace {
 
+using analysis::FaultSlip;
 using analysis::SiteAnalysis;
 using analysis::StressResult;
 
@@ -962,6 +963,39 @@ const StressResult& StressOf(const SiteAnalysis& site, StressMethod method) {
   return site.michael;
 }
 
+namespace {
+
+// The emphasis of options.emphasisedLine on a plot laid out in `panel`.
+void DrawPlotEmphasis(NetCanvas& canvas, const Panel& panel, const SiteAnalysis& site,
+                      PlotKind kind, const PlotOptions& options) {
+  if (!options.emphasisedLine || !panel.fits || kind == PlotKind::Misfit ||
+      kind == PlotKind::Mohr) {
+    return;
+  }
+  const auto f = std::find_if(site.faults.begin(), site.faults.end(), [&](const FaultSlip& s) {
+    return s.line == *options.emphasisedLine;
+  });
+  if (f == site.faults.end()) return;
+  // The plane's lower-hemisphere pole lies opposite its dip direction.
+  const Vector3 pole =
+      f->normal[2] >= 0 ? f->normal : Vector3{-f->normal[0], -f->normal[1], -f->normal[2]};
+  EmphasisedFault e;
+  e.dip = std::acos(std::clamp(pole[2], -1.0, 1.0)) * 180 / kPi;
+  e.dipDirection = std::atan2(-pole[1], -pole[0]) * 180 / kPi;
+  e.lineation = f->slip;
+  const double h = std::hypot(f->slip[0], f->slip[1]);
+  if (h > 1e-9) e.arrow = NetPoint{f->slip[1] / h, f->slip[0] / h};
+  DrawEmphasis(canvas, PlaceInPlot(panel), options.projection, e);
+}
+
+// The panel of kind i of DrawAnalysisPlots' grid.
+NetArea GridCell(const NetArea& area, std::size_t i) {
+  const double w = area.width / 3, h = area.height / 2;
+  return {area.x + w * static_cast<double>(i % 3), area.y + h * static_cast<double>(i / 3), w, h};
+}
+
+}  // namespace
+
 void DrawAnalysisPlot(NetCanvas& canvas, const NetArea& area, const SiteAnalysis& site,
                       PlotKind kind, const PlotOptions& options) {
   DrawBackground(canvas, area);
@@ -998,17 +1032,26 @@ void DrawAnalysisPlot(NetCanvas& canvas, const NetArea& area, const SiteAnalysis
       DrawMohr(canvas, panel, site, options);
       break;
   }
+  DrawPlotEmphasis(canvas, panel, site, kind, options);
 }
 
 void DrawAnalysisPlots(NetCanvas& canvas, const NetArea& area, const SiteAnalysis& site,
                        const PlotOptions& options) {
-  const double w = area.width / 3, h = area.height / 2;
   for (std::size_t i = 0; i < std::size(kPlotKinds); ++i) {
-    const double x = area.x + w * static_cast<double>(i % 3);
-    const double y = area.y + h * static_cast<double>(i / 3);
     canvas.BeginGroup(PlotKindName(kPlotKinds[i]), true);
-    DrawAnalysisPlot(canvas, {x, y, w, h}, site, kPlotKinds[i], options);
+    DrawAnalysisPlot(canvas, GridCell(area, i), site, kPlotKinds[i], options);
     canvas.EndGroup();
+  }
+}
+
+void DrawAnalysisEmphasis(NetCanvas& canvas, const NetArea& area, const SiteAnalysis& site,
+                          std::optional<PlotKind> kind, const PlotOptions& options) {
+  if (kind) {
+    DrawPlotEmphasis(canvas, LayOutPanel(area), site, *kind, options);
+    return;
+  }
+  for (std::size_t i = 0; i < std::size(kPlotKinds); ++i) {
+    DrawPlotEmphasis(canvas, LayOutPanel(GridCell(area, i)), site, kPlotKinds[i], options);
   }
 }
 
