@@ -352,6 +352,20 @@ void TForm1::WatchForChanges() {
     TintPoorLines(*RichEdit2, poor);
   });
   connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TForm1::ShowSite);
+  // The fault of the caret's line, or of a listed fault, emphasised on the nets.
+  connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (freshness_.OutputOfCurrentInput()) EmphasiseLine(RichEdit1->textCursor().blockNumber());
+  });
+  connect(RichEdit2, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (!outputEdited_) EmphasiseLine(RichEdit2->textCursor().blockNumber());
+  });
+  connect(Analysis1, &AnalysisView::FaultPointed, this,
+          [this](int line) { Stereonet1->EmphasiseLine(line); });
+}
+
+void TForm1::EmphasiseLine(int line) {
+  Stereonet1->EmphasiseLine(line);
+  Analysis1->EmphasiseLine(line + 1);
 }
 
 void TForm1::InputTextChanged() {

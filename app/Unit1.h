@@ -203,6 +203,8 @@ class TForm1 : public QMainWindow {
   // untilting alone has changed is converted again at once, the faults left out kept.
   void FollowUntilting();
   void ShowSite();
+  // The fault of a line of the run (0-based), emphasised on the Stereonet and Analysis pages.
+  void EmphasiseLine(int line);
   QString FirstSite() const;
   void MoveToError(bool forward);
   QStringList OutputLines() const;

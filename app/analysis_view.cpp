@@ -95,7 +95,13 @@ class AnalysisPlotView : public QWidget {
     site_ = site;
     kind_ = kind;
     options_ = options;
+    options_.emphasisedLine.reset();  // painted over the drawing, which is kept without it
     drawn_ = QImage();
+    update();
+  }
+  void Emphasise(std::optional<long> line) {
+    if (line == emphasised_) return;
+    emphasised_ = line;
     update();
   }
 
@@ -124,8 +130,18 @@ class AnalysisPlotView : public QWidget {
                      }
                    });
     }
-    painter.drawImage(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                      drawn_);
+    const QPoint at((width() - fitted.width()) / 2, (height() - fitted.height()) / 2);
+    painter.drawImage(at, drawn_);
+    if (emphasised_) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.translate(at);
+      PlotOptions options = options_;
+      options.emphasisedLine = emphasised_;
+      PaintDrawing(painter, QRectF(0, 0, fitted.width(), fitted.height()),
+                   [&](NetCanvas& canvas, const NetArea& area) {
+                     DrawAnalysisEmphasis(canvas, area, *site_, kind_, options);
+                   });
+    }
   }
 
  private:
@@ -133,6 +149,7 @@ class AnalysisPlotView : public QWidget {
   std::optional<PlotKind> kind_;
   PlotOptions options_;
   QImage drawn_;
+  std::optional<long> emphasised_;
 };
 
 AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
@@ -188,6 +205,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   exportPdf_->setObjectName(QStringLiteral("ExportPdfReport1"));
 
   plot_ = new AnalysisPlotView(this);
+  plot_->setObjectName(QStringLiteral("AnalysisPlotView1"));
 
   auto* left = new QWidget(this);
   auto* leftLayout = new QVBoxLayout(left);
@@ -250,6 +268,17 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
     if (column == 0) return;  // the check box
     emit FaultClicked(static_cast<int>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong()) - 1);
   });
+  // Pointing at a listed fault, or moving to its row, emphasises it on the nets.
+  faults_->setMouseTracking(true);
+  const auto pointAt = [this](int row) {
+    if (filling_ || row < 0 || faults_->item(row, 1) == nullptr) return;
+    const long line = static_cast<long>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong());
+    EmphasiseLine(line);
+    emit FaultPointed(static_cast<int>(line) - 1);
+  };
+  connect(faults_, &QTableWidget::cellEntered, this, [pointAt](int row, int) { pointAt(row); });
+  connect(faults_, &QTableWidget::currentCellChanged, this,
+          [pointAt](int row, int, int, int) { pointAt(row); });
   connect(faults_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (filling_ || item->column() != 0) return;
     const long line = static_cast<long>(item->data(Qt::UserRole).toLongLong());
@@ -465,6 +494,11 @@ void AnalysisView::ShowFaults() {
     faults_->setItem(row, 4, Cell(f.rup));
   }
   faults_->resizeColumnsToContents();
+}
+
+void AnalysisView::EmphasiseLine(std::optional<long> line) {
+  emphasised_ = line;
+  plot_->Emphasise(line);
 }
 
 void AnalysisView::ShowPlot() {

@@ -69,6 +69,12 @@ class AnalysisView : public QWidget {
   // method poorly, those left out not counted: what the window tints.
   std::vector<long> PoorLines() const;
 
+  // The fault of a source line (1-based) drawn emphasised on the plot's nets, as the
+  // caret in the Input or Output page or a listed fault points at it; nothing for none.
+  // Painted over the plot kept, so that a large site's contours are not drawn again.
+  void EmphasiseLine(std::optional<long> line);
+  std::optional<long> EmphasisedLine() const { return emphasised_; }
+
   // The report of every site as the converter writes it: JSON, CSV or text.
   std::string Report(analysis::ReportForm form) const;
   // Writes the report (by the name's extension as the converter's --analysis) or the
@@ -99,6 +105,8 @@ class AnalysisView : public QWidget {
  signals:
   // A listed fault was clicked: its line, 0-based.
   void FaultClicked(int line);
+  // The mouse or the current row came to a listed fault: its line, 0-based.
+  void FaultPointed(int line);
   // PoorLines changed: a new run, a fault left out or taken back, another method.
   void PoorLinesChanged();
 
@@ -117,6 +125,7 @@ class AnalysisView : public QWidget {
   std::vector<analysis::SiteFaults> sites_;
   std::vector<analysis::SiteAnalysis> analyses_;
   std::set<long> leftOut_;
+  std::optional<long> emphasised_;
   bool filling_ = false;
   bool userSized_ = false;  // the user moved the divider under the table  // the program, not the
                             // user, is changing the controls

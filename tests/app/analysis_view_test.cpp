@@ -18,6 +18,7 @@
 #include "analysis_view.h"
 #include "controls.h"
 #include "program_fixture.h"
+#include "stereonet_view.h"
 
 using namespace orvane::app;
 using namespace orvane::app::testing;
@@ -188,6 +189,58 @@ class AnalysisViewTest : public QObject {
     QVERIFY(c.hasSelection());
     QCOMPARE(w.RichEdit1->document()->findBlock(c.selectionStart()).blockNumber(), 5);
     QCOMPARE(c.selectedText(), QString("276 37 241 32 R"));
+  }
+
+  // The caret's line in the Input or Output page, or a listed fault, emphasises its
+  // fault on the Stereonet page's net and on the Analysis page's plot.
+  void caretAndListedFaultEmphasiseTheFault() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    p.Convert(kOneBadFault);
+    AnalysisView& a = *w.Analysis1;
+    StereonetView& net = *w.Stereonet1;
+    const auto netLine = [&net]() -> int {
+      const auto f = net.EmphasisedFault();
+      return f ? net.Data().faults[*f].outputLine : -1;
+    };
+    QWidget* plot = a.findChild<QWidget*>("AnalysisPlotView1");
+    QVERIFY(plot);
+    // Pixels of the emphasis colour in the plot as painted.
+    const auto emphasised = [plot] {
+      const QImage image = plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb colour =
+          qRgb(orvane::kEmphasisColour.r, orvane::kEmphasisColour.g, orvane::kEmphasisColour.b);
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+      }
+      return count;
+    };
+    w.PageControl1->setCurrentWidget(w.TabSheet4);
+    a.KindChooser()->setCurrentIndex(3);  // hoeppener
+    QCOMPARE(emphasised(), 0);
+    QCOMPARE(netLine(), -1);
+
+    QTextCursor caret(w.RichEdit1->document()->findBlockByNumber(2));
+    w.RichEdit1->setTextCursor(caret);
+    QCOMPARE(netLine(), 2);
+    QCOMPARE(a.EmphasisedLine(), std::optional<long>(3));
+    QVERIFY(emphasised() > 20);
+    QTextCursor outputCaret(w.RichEdit2->document()->findBlockByNumber(8));
+    w.RichEdit2->setTextCursor(outputCaret);
+    QCOMPARE(netLine(), 8);
+    QCOMPARE(a.EmphasisedLine(), std::optional<long>(9));
+    // The comment line: no fault.
+    w.RichEdit1->setTextCursor(QTextCursor(w.RichEdit1->document()->findBlockByNumber(0)));
+    QCOMPARE(netLine(), -1);
+    QCOMPARE(emphasised(), 0);
+
+    // The listed fault of line 6 (0-based 5), as the row becomes current.
+    QCOMPARE(a.FaultList()->rowCount(), 1);
+    a.FaultList()->setCurrentCell(0, 2);
+    QCOMPARE(a.EmphasisedLine(), std::optional<long>(6));
+    QCOMPARE(netLine(), 5);
+    QVERIFY(emphasised() > 20);
   }
 
   void leavingFaultsOutIsTheConvertersExclude() {
