@@ -670,6 +670,32 @@ ORVANE_EXPORT int orvane_net_fault_at(int projection, int width, int height, dou
   return static_cast<int>(line);
 }
 
+// The emphasis of the fault of output line `line` (0-based) over the net as
+// orvane_net_svg draws it (`projection`, `width` and `height` as the drawing's), for the
+// fault the pointer or the caret is on: an SVG document of the same size that holds
+// only DrawNetEmphasis's shapes, in the result, laid over the drawing of the net so that
+// it is not written again. Returns 0, the result empty, when no fault of the net has that
+// line.
+ORVANE_EXPORT int orvane_net_emphasis_svg(int projection, int width, int height, int line) {
+  gResult.clear();
+  const auto& faults = gNet.faults;
+  // The faults keep the order of their lines.
+  const auto f =
+      std::lower_bound(faults.begin(), faults.end(), line,
+                       [](const orvane::NetFault& fault, int l) { return fault.outputLine < l; });
+  if (f == faults.end() || f->outputLine != line) return 0;
+  orvane::NetStyle style;
+  style.projection =
+      projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
+  style.emphasised = static_cast<std::size_t>(f - faults.begin());
+  orvane::WriteSvgDrawing([](std::string_view bytes) { gResult.append(bytes); }, std::max(width, 1),
+                          std::max(height, 1), "Emphasised fault",
+                          [&style](orvane::NetCanvas& canvas, const orvane::NetArea& area) {
+                            orvane::DrawNetEmphasis(canvas, area, gNet, style);
+                          });
+  return 1;
+}
+
 // Faults on the net of the last completed run, and the lines it left out.
 ORVANE_EXPORT std::size_t orvane_net_faults() {
   return gNet.faults.size();

@@ -268,6 +268,14 @@
       return line < 0 ? null : { line, text: this.resultText() };
     },
 
+    // The emphasis of the fault of output line `line` (0-based) as an SVG document to lay
+    // over the net drawn with the same `projection`, `width` and `height`, or null when no
+    // fault on the net has that line.
+    netEmphasisSvg({ projection = 'equal-area', width = 1000, height = 800 }, line) {
+      const ok = this.m._orvane_net_emphasis_svg(projection === 'equal-angle' ? 1 : 0, width, height, line);
+      return ok ? this.resultBytes() : null;
+    },
+
     // { faults, skipped }: faults on the net and lines left out of it.
     netCounts() {
       return { faults: this.m._orvane_net_faults(), skipped: this.m._orvane_net_skipped() };

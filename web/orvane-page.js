@@ -571,6 +571,7 @@
     const key = netKey();
     if (netDrawn === key) return;
     netDrawn = key;
+    emphasise(); // none until the new drawing is on the page
     const what = net
       ? `${plural(net.faults, 'fault', 'faults')} drawn, ${plural(net.skipped, 'line', 'lines')} left out`
       : 'no run yet';
@@ -603,6 +604,7 @@
     netImage.alt = alt;
     netImage.dataset.drawn = key;
     if (netDrawn === key) say('net-status', '');
+    emphasise();
   }
 
   // Hovering over a fault of the net drawn shows its output line, as in the desktop
@@ -621,7 +623,47 @@
     const title = fault ? `Output line ${fault.line + 1}: ${fault.text}` : '';
     if (netImage.title !== title) netImage.title = title;
     netImage.style.cursor = fault ? 'pointer' : '';
+    pointedLine = fault ? fault.line : null;
+    emphasise();
   });
+  netImage.addEventListener('mouseleave', () => {
+    pointedLine = null;
+    emphasise();
+  });
+
+  // The fault under the pointer, else the one of the line the caret is on in the input
+  // (while the output is of the input as it is) or the output, drawn emphasised over the
+  // net: the engine draws it alone, laid over the drawing, which stays.
+  const netEmphasis = $('net-emphasis');
+  let pointedLine = null; // output line of the fault under the pointer
+  let caretLine = null; // output line of the caret's line
+  let emphasisShown = null; // "netKey line" of the emphasis on the page
+  let emphasisUrl = null;
+  function emphasise() {
+    const line = pointedLine !== null ? pointedLine : caretLine;
+    const drawn = net !== null && netImage.dataset.drawn === netKey() && netDrawn === netKey();
+    const key = drawn && line !== null ? `${netKey()} ${line}` : null;
+    if (key === emphasisShown) return;
+    emphasisShown = key;
+    const svg = key === null ? null
+      : engine.netEmphasisSvg({ projection: netProjection(), width: NET_WIDTH, height: NET_HEIGHT }, line);
+    if (emphasisUrl) URL.revokeObjectURL(emphasisUrl);
+    emphasisUrl = svg === null ? null : URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    netEmphasis.hidden = svg === null;
+    netEmphasis.dataset.line = svg === null ? '' : String(line);
+    if (svg === null) netEmphasis.removeAttribute('src');
+    else netEmphasis.src = emphasisUrl;
+  }
+  function caretMoved(editor) {
+    if (editor === input && inputEditedSinceRun) return;
+    caretLine = editor.caretLine();
+    emphasise();
+  }
+  for (const editor of [input, output]) {
+    for (const type of ['mouseup', 'keyup', 'focus']) {
+      editor.textarea.addEventListener(type, () => caretMoved(editor));
+    }
+  }
   netImage.addEventListener('click', (event) => {
     const fault = netFaultAtPointer(event);
     if (!fault || fault.line >= output.lineCount) return;
