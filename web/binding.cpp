@@ -104,6 +104,7 @@ struct PageAnalysis {
   std::vector<orvane::analysis::LineRange> exclude;
   std::string json;
   std::string text;
+  std::string csv;
   int plottedSite = -1;
   orvane::analysis::SiteAnalysis plotted;
 };
@@ -771,8 +772,8 @@ ORVANE_EXPORT void orvane_settings_text() {
 // The analysis of the last completed run's sites, as `orvane-convert --analysis` makes
 // it of the same input with `--bootstrap bootstrap --seed SEED --exclude EXCLUDE`:
 // `seed` in decimal digits, `exclude` the left-out lines as --exclude takes them
-// ("12,15-18"; empty for none). Returns the number of sites analysed (the JSON and
-// the text report then wait for orvane_analysis_report), -1 for an exclude that does
+// ("12,15-18"; empty for none). Returns the number of sites analysed (the JSON, the
+// text report and the CSV then wait for orvane_analysis_report), -1 for an exclude that does
 // not read, -2 for a seed that does not.
 ORVANE_EXPORT int orvane_analysis(int bootstrap, const char* seed, std::size_t seedSize,
                                   const char* exclude, std::size_t excludeSize) {
@@ -787,16 +788,19 @@ ORVANE_EXPORT int orvane_analysis(int bootstrap, const char* seed, std::size_t s
   }
   std::vector<orvane::analysis::SiteFaults> sites = gRunSites;
   orvane::analysis::MarkExcluded(sites, made.exclude);
-  orvane::analysis::AnalysisWriter json(true);
-  orvane::analysis::AnalysisWriter text(false);
+  orvane::analysis::AnalysisWriter json(orvane::analysis::ReportForm::Json);
+  orvane::analysis::AnalysisWriter text(orvane::analysis::ReportForm::Text);
+  orvane::analysis::AnalysisWriter csv(orvane::analysis::ReportForm::Csv);
   for (const orvane::analysis::SiteFaults& site : sites) {
     const orvane::analysis::SiteAnalysis analysed =
         orvane::analysis::AnalyseSite(site.faults, made.options);
     json.Add({site.site, &analysed});
     text.Add({site.site, &analysed});
+    csv.Add({site.site, &analysed});
   }
   made.json = json.Finish();
   made.text = text.Finish();
+  made.csv = csv.Finish();
   gAnalysis = std::move(made);
   return static_cast<int>(sites.size());
 }
@@ -808,9 +812,10 @@ ORVANE_EXPORT void orvane_analysis_defaults() {
   gResult = std::to_string(options.bootstrap) + '\n' + std::to_string(options.seed) + '\n';
 }
 
-// The last analysis in the result: 1 its JSON, 0 its text report.
-ORVANE_EXPORT void orvane_analysis_report(int json) {
-  gResult = json != 0 ? gAnalysis.json : gAnalysis.text;
+// The last analysis in the result, as --analysis writes it to a name ending in
+// ".txt" (`form` 0), ".json" (1) or ".csv" (2, the per-fault values).
+ORVANE_EXPORT void orvane_analysis_report(int form) {
+  gResult = form == 1 ? gAnalysis.json : form == 2 ? gAnalysis.csv : gAnalysis.text;
 }
 
 // One site's plot of the last analysis as an SVG document in the result, as

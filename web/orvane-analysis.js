@@ -184,8 +184,7 @@
         `${faults === 1 ? 'fault' : 'faults'} analysed.`);
     fillTable(made.report);
     offerSites(made.report);
-    $('export-analysis-json').disabled = false;
-    $('export-analysis-text').disabled = false;
+    for (const form of REPORT_FORMS) $(`export-analysis-${form}`).disabled = false;
     showStale(false);
     showPlot();
   }
@@ -194,8 +193,7 @@
     analysis = null;
     $('analysis-rows').replaceChildren();
     $('analysis-site').replaceChildren();
-    $('export-analysis-json').disabled = true;
-    $('export-analysis-text').disabled = true;
+    for (const form of REPORT_FORMS) $(`export-analysis-${form}`).disabled = true;
     say('analysis-status', text);
     showPlot();
   }
@@ -233,10 +231,18 @@
     return dot > 0 ? name.slice(0, dot) : name;
   }
 
-  function exportReport(json) {
+  // The reports as the converter's --analysis writes them, by the name's extension.
+  const REPORT_FORMS = ['json', 'text', 'csv'];
+  const REPORT_FILES = {
+    json: { extension: 'json', type: 'application/json' },
+    text: { extension: 'txt', type: 'text/plain' },
+    csv: { extension: 'csv', type: 'text/csv' },
+  };
+  function exportReport(form) {
     if (!analysis) return;
-    const name = `${baseName()}-analysis.${json ? 'json' : 'txt'}`;
-    page.download(json ? analysis.json : analysis.text, name, json ? 'application/json' : 'text/plain');
+    const file = REPORT_FILES[form];
+    const name = `${baseName()}-analysis.${file.extension}`;
+    page.download(analysis[form], name, file.type);
     say('analysis-export-status', `Exported ${name}.`);
   }
 
@@ -259,8 +265,9 @@
       if (analysis) showPlot();
     });
   }
-  $('export-analysis-json').addEventListener('click', () => exportReport(true));
-  $('export-analysis-text').addEventListener('click', () => exportReport(false));
+  for (const form of REPORT_FORMS) {
+    $(`export-analysis-${form}`).addEventListener('click', () => exportReport(form));
+  }
   $('export-plot-svg').addEventListener('click', () => {
     if (!analysis) return;
     const choice = plotChoice();

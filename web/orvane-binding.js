@@ -299,8 +299,9 @@
     // Analyses every site of the last completed run. `options`: bootstrap (resamples of
     // michael's bootstrap), seed (a text of decimal digits: a seed may exceed what a
     // JavaScript number holds), exclude (the left-out lines as --exclude takes them,
-    // "12,15-18", '' for none). Returns { json, text, report }: the JSON and the text
-    // report byte for byte as the converter writes them, and the JSON parsed; or
+    // "12,15-18", '' for none). Returns { json, text, csv, report }: the JSON, the text
+    // report and the CSV of the per-fault values byte for byte as the converter writes
+    // them, and the JSON parsed; or
     // { error: 'exclude' | 'seed' } when that option does not read.
     analyse(options = {}) {
       const o = Object.assign(this.analysisDefaults(), options);
@@ -312,7 +313,9 @@
       const json = this.resultText();
       this.m._orvane_analysis_report(0);
       const text = this.resultText();
-      return { json, text, report: JSON.parse(json) };
+      this.m._orvane_analysis_report(2);
+      const csv = this.resultText();
+      return { json, text, csv, report: JSON.parse(json) };
     },
 
     // One site's plot of the last analysis as an SVG text, or null. site: an index of

@@ -97,6 +97,10 @@ async function main() {
     const text = await exported(page, '#export-analysis-text');
     check(text.text === converterAnalysis(threeSites, 'three-sites-analysis.txt') &&
       text.name === 'three-sites-analysis.txt', 'the exported text report is the converter\'s', text.name);
+    const csv = await exported(page, '#export-analysis-csv');
+    const expectedCsv = converterAnalysis(threeSites, 'three-sites-analysis.csv');
+    check(csv.text === expectedCsv && csv.name === 'three-sites-analysis.csv' && expectedCsv.split('\n').length > 40,
+      'the exported CSV of the per-fault values is the converter\'s byte for byte', `${csv.name}: ${csv.text.slice(0, 200)}`);
 
     // The table: each site once with its faults, a row per method, values of the JSON.
     const report = JSON.parse(expectedJson);
@@ -160,6 +164,9 @@ async function main() {
     const left = await exported(page, '#export-analysis-json');
     check(left.text === converterAnalysis(threeSites, 'left-out.json', ['--bootstrap', '40', '--seed', '7', '--exclude', '9,12-14']),
       'lines left out, resamples and seed give the converter\'s JSON');
+    const leftCsv = await exported(page, '#export-analysis-csv');
+    check(leftCsv.text === converterAnalysis(threeSites, 'left-out.csv', ['--bootstrap', '40', '--seed', '7', '--exclude', '9,12-14']),
+      'and the converter\'s CSV, the lines left out listed as excluded');
     const leftCell = await page.$eval('#analysis-rows tr', (tr) => tr.cells[2].textContent);
     check(leftCell === '4' && await page.$eval('#analysis-stale', (el) => el.hidden), 'the table counts the four left out', leftCell);
 
