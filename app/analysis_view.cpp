@@ -47,14 +47,6 @@ QString Number(double value, int decimals) {
   return QString::number(value, 'f', decimals);
 }
 
-// "214/08": whole degrees, as geologists write an axis.
-QString AxisText(const Vector3& v) {
-  const analysis::Axis axis = analysis::AxisOf(v);
-  const int trend = static_cast<int>(std::lround(axis.trend)) % 360;
-  const int plunge = static_cast<int>(std::lround(axis.plunge));
-  return QStringLiteral("%1/%2").arg(trend, 3, 10, QChar('0')).arg(plunge, 2, 10, QChar('0'));
-}
-
 QString Name(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -153,13 +145,11 @@ class AnalysisPlotView : public QWidget {
 };
 
 AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
-  table_ = new QTableWidget(0, 12, this);
+  table_ = new QTableWidget(0, static_cast<int>(analysis::kAnalysisTableWidth), this);
   table_->setObjectName(QStringLiteral("SiteTable1"));
-  table_->setHorizontalHeaderLabels(
-      {QStringLiteral("Site"), QStringLiteral("Method"), QStringLiteral("Faults"),
-       QStringLiteral("Left out"), QStringLiteral("σ1"), QStringLiteral("σ2"), QStringLiteral("σ3"),
-       QStringLiteral("φ"), QStringLiteral("Regime"), QStringLiteral("SHmax"),
-       QStringLiteral("Mean misfit"), QStringLiteral("95 % confidence")});
+  QStringList headers;
+  for (std::string_view column : analysis::kAnalysisTableColumns) headers << Name(column);
+  table_->setHorizontalHeaderLabels(headers);
   table_->setToolTip(QStringLiteral(
       "Axes as trend/plunge in degrees; φ = (σ2 - σ3)/(σ1 - σ3); regime after Delvaux et al. "
       "(1997); SHmax after Lund and Townend (2007); confidence from michael's bootstrap of "
@@ -406,33 +396,16 @@ std::optional<PlotKind> AnalysisView::ChosenKind() const {
 }
 
 void AnalysisView::ShowTable() {
-  table_->setRowCount(SiteCount() * 3);
-  for (int s = 0; s < SiteCount(); ++s) {
-    const analysis::SiteAnalysis& site = analyses_[static_cast<std::size_t>(s)];
-    for (int m = 0; m < 3; ++m) {
-      const int row = s * 3 + m;
-      const analysis::StressResult& r = StressOf(site, kMethods[m]);
-      QStringList cells = {Name(sites_[static_cast<std::size_t>(s)].site),
-                           Name(StressMethodName(kMethods[m])), QString::number(site.faults.size()),
-                           QString::number(site.leftOut.size())};
-      if (r.computed) {
-        QString confidence;
-        if (r.hasConfidence && r.confidence.used > 0) {
-          confidence = QStringLiteral("σ1 ±%1°, σ3 ±%2°, φ %3–%4")
-                           .arg(Number(r.confidence.sigma1, 0), Number(r.confidence.sigma3, 0),
-                                Number(r.confidence.phiLow, 2), Number(r.confidence.phiHigh, 2));
-        }
-        cells << AxisText(r.sigma1) << AxisText(r.sigma2) << AxisText(r.sigma3) << Number(r.phi, 2)
-              << Name(r.regime)
-              << (r.shmaxDefined ? Number(r.shmax, 0) + QStringLiteral("°") : QStringLiteral("-"))
-              << Number(r.meanMisfit, 1) + QStringLiteral("°") << confidence;
-      } else {
-        cells << Name(r.reason) << QString() << QString() << QString() << QString() << QString()
-              << QString() << QString();
-      }
-      for (int c = 0; c < cells.size(); ++c) {
-        table_->setItem(row, c, Cell(cells[c], c >= 2 && c != 8 && !(c == 4 && !r.computed)));
-      }
+  std::vector<analysis::NamedSite> named;
+  for (std::size_t i = 0; i < sites_.size(); ++i) named.push_back({sites_[i].site, &analyses_[i]});
+  const std::vector<analysis::AnalysisTableRow> rows = analysis::AnalysisTable(named);
+  table_->setRowCount(static_cast<int>(rows.size()));
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    const analysis::AnalysisTableRow& r = rows[static_cast<std::size_t>(row)];
+    for (std::size_t c = 0; c < r.cells.size(); ++c) {
+      // Numbers to the right; names, the regime, a reason and the confidence to the left.
+      const bool number = c >= 2 && c != 8 && c != 11 && (r.computed || c < 4);
+      table_->setItem(row, static_cast<int>(c), Cell(Name(r.cells[c]), number));
     }
   }
   table_->resizeColumnsToContents();

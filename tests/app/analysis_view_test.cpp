@@ -116,17 +116,33 @@ class AnalysisViewTest : public QObject {
         QCOMPARE(cell(1), QString(methods[m]));
         QCOMPARE(cell(2), QString::number(site["faults"].toInt()));
         QCOMPARE(cell(3), QString::number(site["left_out"].toArray().size()));
-        QCOMPARE(cell(4), AxisOf(r["sigma1"].toObject()));
-        QCOMPARE(cell(5), AxisOf(r["sigma2"].toObject()));
-        QCOMPARE(cell(6), AxisOf(r["sigma3"].toObject()));
+        QCOMPARE(cell(4).left(6), AxisOf(r["sigma1"].toObject()));
+        QCOMPARE(cell(5).left(6), AxisOf(r["sigma2"].toObject()));
+        QCOMPARE(cell(6).left(6), AxisOf(r["sigma3"].toObject()));
         QCOMPARE(cell(7).toDouble(), std::round(r["phi"].toDouble() * 100) / 100);
         QCOMPARE(cell(8), r["regime"].toString());
-        QCOMPARE(cell(9), QString::number(std::lround(r["shmax"].toDouble())) + "°");
+        QCOMPARE(cell(9),
+                 QString("%1°").arg(std::lround(r["shmax"].toDouble()) % 180, 3, 10, QChar('0')));
         QVERIFY2(std::abs(cell(10).chopped(1).toDouble() - r["mean_misfit"].toDouble()) <= 0.051,
                  qPrintable(cell(10)));
         QCOMPARE(cell(11).isEmpty(), m != 0);  // only michael has a bootstrap
       }
     }
+    // Every cell is the engine's text for the tables, which the web page shows too.
+    for (int s = 0; s < 3; ++s) {
+      a.SiteChooser()->setCurrentIndex(s);
+      const std::string name = a.ChosenSite().toStdString();
+      const orvane::analysis::NamedSite site[] = {{name, a.ChosenAnalysis()}};
+      const auto rows = orvane::analysis::AnalysisTable(site);
+      QCOMPARE(rows.size(), std::size_t{3});
+      for (int m = 0; m < 3; ++m) {
+        for (int c = 0; c < a.SiteTable()->columnCount(); ++c) {
+          QCOMPARE(a.SiteTable()->item(s * 3 + m, c)->text(),
+                   QString::fromStdString(rows[static_cast<std::size_t>(m)].cells[c]));
+        }
+      }
+    }
+    a.SiteChooser()->setCurrentIndex(0);
     // A click on a row chooses its site and method; the plot follows the choosers.
     QTest::mouseClick(a.SiteTable()->viewport(), Qt::LeftButton, {},
                       a.SiteTable()->visualItemRect(a.SiteTable()->item(5, 3)).center());
