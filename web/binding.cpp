@@ -105,6 +105,7 @@ struct PageAnalysis {
   std::string json;
   std::string text;
   std::string csv;
+  std::string table;  // AnalysisTable's rows as orvane_analysis_table gives them
   int plottedSite = -1;
   orvane::analysis::SiteAnalysis plotted;
 };
@@ -794,9 +795,15 @@ ORVANE_EXPORT int orvane_analysis(int bootstrap, const char* seed, std::size_t s
   for (const orvane::analysis::SiteFaults& site : sites) {
     const orvane::analysis::SiteAnalysis analysed =
         orvane::analysis::AnalyseSite(site.faults, made.options);
-    json.Add({site.site, &analysed});
-    text.Add({site.site, &analysed});
-    csv.Add({site.site, &analysed});
+    const orvane::analysis::NamedSite named[] = {{site.site, &analysed}};
+    json.Add(named[0]);
+    text.Add(named[0]);
+    csv.Add(named[0]);
+    for (const orvane::analysis::AnalysisTableRow& row : orvane::analysis::AnalysisTable(named)) {
+      made.table += row.computed ? '1' : '0';
+      for (const std::string& cell : row.cells) (made.table += '\t') += cell;
+      made.table += '\n';
+    }
   }
   made.json = json.Finish();
   made.text = text.Finish();
@@ -816,6 +823,14 @@ ORVANE_EXPORT void orvane_analysis_defaults() {
 // ".txt" (`form` 0), ".json" (1) or ".csv" (2, the per-fault values).
 ORVANE_EXPORT void orvane_analysis_report(int form) {
   gResult = form == 1 ? gAnalysis.json : form == 2 ? gAnalysis.csv : gAnalysis.text;
+}
+
+// The table of the last analysis as the desktop program's Analysis page shows it
+// (AnalysisTable), in the result: a line per site and method, "1" for a method
+// computed or "0", then a tab before each cell. The cells hold no tab or line break
+// (the engine writes control bytes of names and reasons as "?").
+ORVANE_EXPORT void orvane_analysis_table() {
+  gResult = gAnalysis.table;
 }
 
 // One site's plot of the last analysis as an SVG document in the result, as

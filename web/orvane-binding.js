@@ -299,9 +299,12 @@
     // Analyses every site of the last completed run. `options`: bootstrap (resamples of
     // michael's bootstrap), seed (a text of decimal digits: a seed may exceed what a
     // JavaScript number holds), exclude (the left-out lines as --exclude takes them,
-    // "12,15-18", '' for none). Returns { json, text, csv, report }: the JSON, the text
-    // report and the CSV of the per-fault values byte for byte as the converter writes
-    // them, and the JSON parsed; or
+    // "12,15-18", '' for none). Returns { json, text, csv, table, report }: the JSON,
+    // the text report and the CSV of the per-fault values byte for byte as the
+    // converter writes them, the table's rows as the desktop program shows them
+    // ({ computed, cells: the texts of its columns Site, Method, Faults, Left out, σ1,
+    // σ2, σ3, φ, Regime, SHmax, Mean misfit, 95 % confidence }, a row per site and
+    // method), and the JSON parsed; or
     // { error: 'exclude' | 'seed' } when that option does not read.
     analyse(options = {}) {
       const o = Object.assign(this.analysisDefaults(), options);
@@ -315,7 +318,12 @@
       const text = this.resultText();
       this.m._orvane_analysis_report(2);
       const csv = this.resultText();
-      return { json, text, csv, report: JSON.parse(json) };
+      this.m._orvane_analysis_table();
+      const table = this.resultText().split('\n').slice(0, -1).map((line) => {
+        const [computed, ...cells] = line.split('\t');
+        return { computed: computed === '1', cells };
+      });
+      return { json, text, csv, table, report: JSON.parse(json) };
     },
 
     // One site's plot of the last analysis as an SVG text, or null. site: an index of

@@ -114,13 +114,27 @@ async function main() {
     // Whole degrees, trend in three digits: 149.91/0.71 with a cone of 7.04 is "150/01 ±7°".
     const michael = report.sites[1].stress.michael;
     const row = table[3];
-    const expectedRow = ['Michael', '150/01 ±7°', '286/89 ±8°', '060/01 ±6°', '0.57', 'pure strike-slip',
+    const expectedRow = ['michael', '150/01 ±7°', '286/89 ±8°', '060/01 ±6°', '0.57', 'pure strike-slip',
       '150°', '1.7°', 'φ 0.50–0.68, 1000 resamples'];
     check(JSON.stringify(row.slice(3)) === JSON.stringify(expectedRow) && michael.sigma1.trend === 149.91 &&
       michael.confidence.sigma1 === 7.04, 'the second site\'s michael row holds the JSON\'s values, rounded',
       JSON.stringify(row) + ' ' + JSON.stringify(michael));
-    check(table[4][0] === 'Angelier' && table[4][8] === '—' && !table[4][1].includes('±'),
+    check(table[4][0] === 'angelier' && table[4][8] === '' && !table[4][1].includes('±'),
       'angelier has no confidence', JSON.stringify(table[4]));
+    // Every cell is the engine's, the text the desktop program's table shows (rounded once
+    // from the full values, never again from the JSON's two decimals): the same run in a
+    // second engine gives the rows, here in the page's order of columns.
+    const engineRows = await page.evaluate(async (book) => {
+      const engine = await window.OrvaneBinding.loadOrvaneEngine(window.createOrvaneEngine);
+      engine.convert(book, { firstSite: 'three-sites' });
+      return engine.analyse().table.map((r, i) => {
+        const [site, method, faults, leftOut, ...values] = r.cells;
+        const shown = r.computed ? values : [values[0]];
+        return i % 3 === 0 ? [site, faults, leftOut, method, ...shown] : [method, ...shown];
+      });
+    }, fs.readFileSync(threeSites, 'utf8'));
+    check(JSON.stringify(table) === JSON.stringify(engineRows), 'the table\'s texts are the engine\'s table cells',
+      JSON.stringify(table[0]) + ' ' + JSON.stringify(engineRows[0]));
 
     // One plot per kind, each an SVG on the page with its title.
     const titles = {
@@ -221,7 +235,7 @@ async function main() {
     const few = await page.evaluate(() => [...document.querySelectorAll('#analysis-rows tr')].map((tr) =>
       [...tr.cells].map((td) => [td.textContent, td.colSpan])));
     check(few.length === 3 && few[0][0][0] === 'three-sites' &&
-      JSON.stringify(few[0].slice(3)) === '[["Michael",1],["needs at least 4 faults on distinct planes",8]]' &&
+      JSON.stringify(few[0].slice(3)) === '[["michael",1],["needs at least 4 faults on distinct planes",8]]' &&
       few[1].length === 9 && JSON.stringify(few[2][1]) === '["needs at least 4 faults on distinct planes",8]',
     'a method that cannot be computed gives its reason across the row', JSON.stringify(few));
     check(errors.length === 0, 'no script errors', errors.join('\n'));
