@@ -365,11 +365,13 @@ void TForm1::WatchForChanges() {
 
 void TForm1::EmphasiseLine(int line) {
   Stereonet1->EmphasiseLine(line);
-  Analysis1->EmphasiseLine(line + 1);
+  Analysis1->EmphasiseLine(Analysis1->SourceLineOf(line));
 }
 
 void TForm1::InputTextChanged() {
   if (marking_) return;
+  // The source lines hold for the text as it was opened.
+  sourceLines_.clear();
   freshness_.InputEdited();
   inputUnsaved_ = true;
   ShowFreshness();
@@ -419,7 +421,7 @@ void TForm1::ConvertAllLines() {
     Stereonet1->SetRun(runRecords_.Lines(), options.OneDecimal,
                        RunProvenance(inputPath_, QString::fromStdString(options.DeclinationText),
                                      QString::fromStdString(options.UntiltingText)));
-    Analysis1->SetRun(runRecords_.Lines(), options, followingUntilting_);
+    Analysis1->SetRun(runRecords_.Lines(), options, followingUntilting_, sourceLines_);
     freshness_.RunCompleted(options);
     ShowStatus(RunStatusText(counts, options));
   }
@@ -627,6 +629,7 @@ bool TForm1::LoadInputFile(const QString& path) {
     }
   }
   ShowInput(opened.file, path);
+  sourceLines_ = std::move(opened.sourceLines);
   // The sites the file's source gives its lines go with the lines, as block states.
   sourceSiteNames_ = opened.siteNames;
   if (!sourceSiteNames_.isEmpty()) {
@@ -667,6 +670,7 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
   inputEncoding_ = file.encoding;
   inputPath_ = path;
   sourceSiteNames_.clear();
+  sourceLines_.clear();
   setWindowTitle(path);
   PageControl1->setCurrentWidget(TabSheet1);
   SpeedButton1->setEnabled(false);

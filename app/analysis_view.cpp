@@ -256,7 +256,8 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   });
   connect(faults_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column == 0) return;  // the check box
-    emit FaultClicked(static_cast<int>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong()) - 1);
+    emit FaultClicked(
+        InputLineOf(static_cast<long>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong())));
   });
   // Pointing at a listed fault, or moving to its row, emphasises it on the nets.
   faults_->setMouseTracking(true);
@@ -264,7 +265,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
     if (filling_ || row < 0 || faults_->item(row, 1) == nullptr) return;
     const long line = static_cast<long>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong());
     EmphasiseLine(line);
-    emit FaultPointed(static_cast<int>(line) - 1);
+    emit FaultPointed(InputLineOf(line));
   };
   connect(faults_, &QTableWidget::cellEntered, this, [pointAt](int row, int) { pointAt(row); });
   connect(faults_, &QTableWidget::currentCellChanged, this,
@@ -282,8 +283,9 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
 }
 
 void AnalysisView::SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
-                          bool keepLeftOut) {
-  sites_ = analysis::SitesOfLines(lines, options);
+                          bool keepLeftOut, std::span<const long> sourceLines) {
+  sourceLines_.assign(sourceLines.begin(), sourceLines.end());
+  sites_ = analysis::SitesOfLines(lines, options, sourceLines_);
   if (!keepLeftOut) leftOut_.clear();
   analyses_.assign(sites_.size(), {});
   for (std::size_t i = 0; i < sites_.size(); ++i) Analyse(i);
@@ -337,6 +339,17 @@ void AnalysisView::Analyse(std::size_t site) {
   analyses_[site] = analysis::AnalyseSite(one[0].faults, analysis::AnalysisOptions{});
 }
 
+long AnalysisView::SourceLineOf(int inputLine) const {
+  const auto i = static_cast<std::size_t>(inputLine);
+  return inputLine >= 0 && i < sourceLines_.size() ? sourceLines_[i] : long{inputLine} + 1;
+}
+
+int AnalysisView::InputLineOf(long sourceLine) const {
+  if (sourceLines_.empty()) return static_cast<int>(sourceLine - 1);
+  const auto at = std::find(sourceLines_.begin(), sourceLines_.end(), sourceLine);
+  return at == sourceLines_.end() ? -1 : static_cast<int>(at - sourceLines_.begin());
+}
+
 std::size_t AnalysisView::FaultCount() const {
   std::size_t count = 0;
   for (const auto& site : sites_) count += site.faults.size();
@@ -368,7 +381,7 @@ std::vector<long> AnalysisView::PoorLines() const {
     const analysis::StressResult& r = StressOf(site, ChosenMethod());
     if (!r.computed) continue;
     for (std::size_t i = 0; i < site.faults.size(); ++i) {
-      if (Poor(r.misfit[i], r.rup[i])) lines.push_back(site.faults[i].line);
+      if (Poor(r.misfit[i], r.rup[i])) lines.push_back(InputLineOf(site.faults[i].line) + 1);
     }
   }
   std::sort(lines.begin(), lines.end());

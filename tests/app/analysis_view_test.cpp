@@ -259,6 +259,64 @@ class AnalysisViewTest : public QObject {
     QVERIFY(emphasised() > 20);
   }
 
+  // A spreadsheet's faults are numbered by the file's lines, as the converter numbers
+  // them (a title above the header, a comment over two lines), not by the Input page's
+  // translated lines; a click on a listed fault still shows its Input line.
+  void spreadsheetFaultsByTheirSourceLines() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cliff.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "Cliff above the quarry\n"
+        "dip_direction,dip,trend,plunge,sense,comment\n"
+        "276,37,241,32,N,\"striae\nclear\"\n"
+        "242,34,231,33,N,\n"
+        "105,45,88,43,N,\n"
+        "283,29,254,26,N,\n"
+        "276,37,241,32,R,opposite\n"
+        "186,59,230,50,N,\n"
+        "359,71,59,56,N,\n"
+        "145,55,193,44,N,\n"
+        "169,50,206,43,N,\n"
+        "288,27,260,24,N,\n");
+    file.close();
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    QVERIFY(w.LoadInputFile(path));
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    AnalysisView& a = *w.Analysis1;
+    const QByteArray json = ConverterAnalysis(path, "a.json");
+    QVERIFY2(json.contains("\"faults_detail\":[{\"line\":3,"), json.left(300).constData());
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)), json);
+    QCOMPARE(Bytes(a.Report(ReportForm::Csv)), ConverterAnalysis(path, "a.csv"));
+    // The poor fault is the file's line 8, the Input page's translated line elsewhere.
+    QCOMPARE(a.FaultList()->rowCount(), 1);
+    QCOMPARE(a.FaultList()->item(0, 1)->text(), QString("8"));
+    const int input = a.InputLineOf(8);
+    QVERIFY(input >= 0 && input != 7);
+    QCOMPARE(a.SourceLineOf(input), 8L);
+    QCOMPARE(a.PoorLines(), std::vector<long>{input + 1});
+    w.PageControl1->setCurrentWidget(w.TabSheet4);
+    QTest::mouseClick(a.FaultList()->viewport(), Qt::LeftButton, {},
+                      a.FaultList()->visualItemRect(a.FaultList()->item(0, 1)).center());
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
+    const QTextCursor c = w.RichEdit1->textCursor();
+    QCOMPARE(w.RichEdit1->document()->findBlock(c.selectionStart()).blockNumber(), input);
+    QVERIFY2(c.selectedText().contains(QRegularExpression("^ *276\\D+37\\D.*R")),
+             qPrintable(c.selectedText()));
+    // Leaving it out by its source line is the converter's --exclude 8.
+    a.SetLeftOut(8, true);
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)),
+             ConverterAnalysis(path, "x.json", {"--exclude", "8"}));
+    // Once the text is edited it is numbered by its own lines.
+    a.SetLeftOut(8, false);
+    w.RichEdit1->moveCursor(QTextCursor::End);
+    w.RichEdit1->insertPlainText("\n");
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QCOMPARE(a.SourceLineOf(input), long{input} + 1);
+  }
+
   void leavingFaultsOutIsTheConvertersExclude() {
     Program p(Settings());
     TForm1& w = *p.form1;
