@@ -120,6 +120,7 @@ std::string gFirstSite = "typed input";
 // where it changes, as the desktop program's run of an opened file does.
 std::string gReadText;
 std::vector<std::string> gReadSites;
+std::vector<long> gReadSourceLines;  // of gReadText's lines: the file's line each came from
 
 // What the calls below that give text or bytes return; valid until the next of them.
 std::string gResult;
@@ -192,7 +193,12 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
           run.misfits += '\n';
           ++run.misfitCount;
         }
-        orvane::analysis::AddLineFault(sites, result, static_cast<long>(run.outcomes.size()) + 1,
+        // Numbered as the converter numbers them: a translated line by the file's line
+        // its record began on.
+        orvane::analysis::AddLineFault(sites, result,
+                                       readLines && index - 1 < gReadSourceLines.size()
+                                           ? gReadSourceLines[index - 1]
+                                           : static_cast<long>(run.outcomes.size()) + 1,
                                        options);
         break;
       case orvane::LineOutcome::Error:
@@ -469,6 +475,7 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
   gReadFlags = 0;
   gReadText.clear();
   gReadSites.clear();
+  gReadSourceLines.clear();
   orvane::DecodedText decoded = orvane::DecodeFileText(std::string_view(bytes, size));
   const orvane::InputFormat& format =
       orvane::InputFormatOfFile(std::string_view(name, nameSize), decoded.text);
@@ -501,6 +508,7 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
     for (std::size_t i = 0; i < book.lines.size(); ++i) {
       gReadSites.emplace_back(book.SiteOfLine(i));
     }
+    gReadSourceLines = book.sourceLines;
     if (book.withoutSenseColumn) gReadFlags |= 2;
     return 1;
   } catch (const orvane::ReaderStopped& stop) {

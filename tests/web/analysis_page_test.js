@@ -224,6 +224,36 @@ async function main() {
     const panel = await page.$('#analysis-section');
     await panel.screenshot({ path: path.join(outDir, 'page-analysis.png') });
 
+    // A spreadsheet's faults by the file's lines, as the converter numbers them (a title
+    // above the header, a comment over two lines): the same JSON, and its --exclude.
+    const cliff = path.join(outDir, 'cliff.csv');
+    fs.writeFileSync(cliff, 'Cliff above the quarry\ndip_direction,dip,trend,plunge,sense,comment\n' +
+      '276,37,241,32,N,"striae\nclear"\n242,34,231,33,N,\n105,45,88,43,N,\n283,29,254,26,N,\n' +
+      '276,37,241,32,R,opposite\n186,59,230,50,N,\n359,71,59,56,N,\n145,55,193,44,N,\n169,50,206,43,N,\n' +
+      '288,27,260,24,N,\n');
+    await page.$eval('#analysis-exclude', (el) => { el.value = ''; });
+    await page.$eval('#analysis-bootstrap', (el) => { el.value = '1000'; });
+    await page.$eval('#analysis-seed', (el) => { el.value = '20260113'; });
+    await (await page.$('#file-input')).uploadFile(cliff);
+    await page.waitForFunction(() => {
+      const text = document.getElementById('input').lineEditor.text;
+      return text.includes('opposite') && text.split('\n').length < 20;
+    }, { timeout: 10000 });
+    await page.click('#convert');
+    await page.waitForFunction(() => document.getElementById('analysis-status').textContent.startsWith('1 site, 10 faults'),
+      { timeout: 20000 });
+    const cliffJson = await exported(page, '#export-analysis-json');
+    const cliffExpected = converterAnalysis(cliff, 'cliff.json');
+    check(cliffJson.text === cliffExpected && cliffExpected.includes('"faults_detail":[{"line":3,'),
+      'a spreadsheet\'s faults are numbered by the file\'s lines, the converter\'s JSON', cliffJson.text.slice(0, 300));
+    await page.type('#analysis-exclude', '8');
+    await page.click('#analyse');
+    const cliffLeft = await exported(page, '#export-analysis-json');
+    check(cliffLeft.text === converterAnalysis(cliff, 'cliff-8.json', ['--exclude', '8']) &&
+      cliffLeft.text.includes('{"line":8,"reason":"excluded"}'), 'leaving out its line 8 is the converter\'s --exclude 8',
+      cliffLeft.text.slice(0, 300));
+    await page.$eval('#analysis-exclude', (el) => { el.value = ''; });
+
     // Three faults (in the opened file's site): the methods that need four say so across
     // their row; angelier runs.
     await page.$eval('#input', (el) => {
@@ -234,7 +264,7 @@ async function main() {
       { timeout: 10000 });
     const few = await page.evaluate(() => [...document.querySelectorAll('#analysis-rows tr')].map((tr) =>
       [...tr.cells].map((td) => [td.textContent, td.colSpan])));
-    check(few.length === 3 && few[0][0][0] === 'three-sites' &&
+    check(few.length === 3 && few[0][0][0] === 'cliff' &&
       JSON.stringify(few[0].slice(3)) === '[["michael",1],["needs at least 4 faults on distinct planes",8]]' &&
       few[1].length === 9 && JSON.stringify(few[2][1]) === '["needs at least 4 faults on distinct planes",8]',
     'a method that cannot be computed gives its reason across the row', JSON.stringify(few));
