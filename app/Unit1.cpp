@@ -16,10 +16,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -50,6 +52,18 @@ namespace orvane::app {
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// Tabs with two thirds of the style's room beside their names, so that the four pages'
+// tabs fit beside the column of controls at the window's first width.
+class CompactTabs final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_TabBarTabHSpace ? value * 2 / 3 : value;
+  }
+};
 
 QString& SettingsPathOverride() {
   static QString path;
@@ -207,7 +221,13 @@ void TForm1::ConnectColumn() {
 
 void TForm1::BuildPages() {
   PageControl1 = Named<QTabWidget>("PageControl1", this);
-  PageControl1->setUsesScrollButtons(false);
+  // The four tabs fit at the first width; tabs made longer by "(out of date)" are
+  // reached with the tab bar's arrows.
+  auto* tabStyle = new CompactTabs;
+  tabStyle->setParent(PageControl1);
+  PageControl1->tabBar()->setStyle(tabStyle);
+  PageControl1->setUsesScrollButtons(true);
+  PageControl1->setElideMode(Qt::ElideNone);
   TabSheet1 = Named<QWidget>("TabSheet1");
   TabSheet2 = Named<QWidget>("TabSheet2");
   TabSheet3 = Named<QWidget>("TabSheet3");
@@ -460,6 +480,9 @@ void TForm1::ShowFreshness() {
   PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("Output") + mark);
   PageControl1->setTabText(PageControl1->indexOf(TabSheet3), QStringLiteral("Stereonet") + mark);
   PageControl1->setTabText(PageControl1->indexOf(TabSheet4), QStringLiteral("Analysis") + mark);
+  for (int i = 0; i < PageControl1->count(); ++i) {
+    PageControl1->setTabToolTip(i, PageControl1->tabText(i));
+  }
   StaleLabel1->setText(QStringLiteral("Out of date: ") + changes);
   StaleLabel1->setVisible(!changes.isEmpty());
 }
