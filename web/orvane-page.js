@@ -631,16 +631,18 @@
     emphasise();
   });
 
-  // The fault under the pointer, else the one of the line the caret is on in the input
-  // (while the output is of the input as it is) or the output, drawn emphasised over the
-  // net: the engine draws it alone, laid over the drawing, which stays.
+  // The fault under the pointer on the net, else the one of the input or output line
+  // under the pointer, else of the line the caret is on (an input line while the output
+  // is of the input as it is), drawn emphasised over the net: the engine draws it alone,
+  // laid over the drawing, which stays.
   const netEmphasis = $('net-emphasis');
   let pointedLine = null; // output line of the fault under the pointer
+  let textLine = null; // the input or output line under the pointer
   let caretLine = null; // output line of the caret's line
   let emphasisShown = null; // "netKey line" of the emphasis on the page
   let emphasisUrl = null;
   function emphasise() {
-    const line = pointedLine !== null ? pointedLine : caretLine;
+    const line = pointedLine !== null ? pointedLine : textLine !== null ? textLine : caretLine;
     const drawn = net !== null && netImage.dataset.drawn === netKey() && netDrawn === netKey();
     const key = drawn && line !== null ? `${netKey()} ${line}` : null;
     if (key === emphasisShown) return;
@@ -663,6 +665,17 @@
     for (const type of ['mouseup', 'keyup', 'focus']) {
       editor.textarea.addEventListener(type, () => caretMoved(editor));
     }
+    editor.box.addEventListener('mousemove', (event) => {
+      const line = editor === input && inputEditedSinceRun ? -1 : editor.lineAtPoint(event.clientY);
+      const over = line < 0 ? null : line;
+      if (over === textLine) return;
+      textLine = over;
+      emphasise();
+    });
+    editor.box.addEventListener('mouseleave', () => {
+      textLine = null;
+      emphasise();
+    });
   }
   netImage.addEventListener('click', (event) => {
     const fault = netFaultAtPointer(event);

@@ -501,6 +501,19 @@ async function main() {
     await page.keyboard.press('ArrowDown');
     emphasised = await emphasis();
     check(emphasised.shown && emphasised.line === '3', 'the caret on output line 4 emphasises its fault', JSON.stringify(emphasised.line));
+    // The pointer over an output line emphasises its fault while it is there.
+    await page.$eval('#output-editor', (el) => el.scrollIntoView({ block: 'start' }));
+    const outBox = await page.$eval('#output-editor', (el) => {
+      const r = el.getBoundingClientRect();
+      const s = getComputedStyle(document.getElementById('output'));
+      return { x: r.left + 40, top: r.top + el.clientTop + parseFloat(s.paddingTop) - el.scrollTop, lh: parseFloat(s.lineHeight) };
+    });
+    await page.mouse.move(outBox.x, outBox.top + 7.5 * outBox.lh);
+    emphasised = await emphasis();
+    check(emphasised.shown && emphasised.line === '7', 'the pointer over output line 8 emphasises its fault', JSON.stringify(emphasised.line));
+    await page.mouse.move(outBox.x, outBox.top - 30);
+    emphasised = await emphasis();
+    check(emphasised.shown && emphasised.line === '3', 'off the lines, the caret\'s fault again', JSON.stringify(emphasised.line));
     check((await page.$eval('#net', (el) => el.src)) === netSrc, 'the net itself is not drawn again for an emphasis');
     check(JSON.stringify(texts('legend')) === JSON.stringify(legend), 'the legend counts the senses', JSON.stringify(texts('legend')));
     check(JSON.stringify(texts('count')) === '["6 faults drawn","4 lines left out"]', 'the count note', JSON.stringify(texts('count')));
