@@ -75,6 +75,9 @@ struct PageRun {
   // (an index into them).
   std::vector<std::string> siteNames;
   std::vector<std::uint32_t> lineSites;
+  // The number the analysis gives each line's fault: its source line (a translated
+  // line's line of the file read), else its own number from 1.
+  std::vector<long> lineNumbers;
 
   void Clear() { *this = PageRun(); }
 };
@@ -94,6 +97,7 @@ orvane::NetData gRunNet;
 std::vector<std::uint32_t> gNetLineSites;
 // The faults of that run's converted lines per site, as the converter gathers them.
 std::vector<orvane::analysis::SiteFaults> gRunSites;
+std::vector<long> gRunLineNumbers;  // PageRun::lineNumbers of that run
 
 // What orvane_analysis last made: its options and left-out lines, the JSON and the
 // text report, and the analysis of the site plotted last (a site's analysis holds its
@@ -169,6 +173,11 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
       batch.StartSite(sourceSite);
     }
     ++index;
+    // Numbered as the converter numbers them: a translated line by the file's line its
+    // record began on.
+    run.lineNumbers.push_back(readLines && index - 1 < gReadSourceLines.size()
+                                  ? gReadSourceLines[index - 1]
+                                  : static_cast<long>(run.lineNumbers.size()) + 1);
     const orvane::LineResult result = batch.ConvertInputLine(input, line);
     if (run.lineSites.empty() || result.site != run.siteNames[run.lineSites.back()]) {
       const auto [at, added] = siteIndex.try_emplace(
@@ -193,13 +202,7 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
           run.misfits += '\n';
           ++run.misfitCount;
         }
-        // Numbered as the converter numbers them: a translated line by the file's line
-        // its record began on.
-        orvane::analysis::AddLineFault(sites, result,
-                                       readLines && index - 1 < gReadSourceLines.size()
-                                           ? gReadSourceLines[index - 1]
-                                           : static_cast<long>(run.outcomes.size()) + 1,
-                                       options);
+        orvane::analysis::AddLineFault(sites, result, run.lineNumbers.back(), options);
         break;
       case orvane::LineOutcome::Error:
         page = kUnreadable;
@@ -328,6 +331,7 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   orvane::analysis::SiteCollector collector;
   collector.Add(std::move(sites));
   gRunSites = std::move(collector.Sites());
+  gRunLineNumbers = gRun.lineNumbers;
   gAnalysis = PageAnalysis();
   return 1;
 }
@@ -841,6 +845,48 @@ ORVANE_EXPORT void orvane_analysis_table() {
   gResult = gAnalysis.table;
 }
 
+// The plot options of the page's `method` (0 michael, 1 angelier, 2 iterative) and
+// `projection` (0 equal area, 1 equal angle).
+static orvane::PlotOptions PagePlotOptions(int method, int projection) {
+  orvane::PlotOptions options;
+  options.projection =
+      projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
+  options.method = method == 1   ? orvane::StressMethod::Angelier
+                   : method == 2 ? orvane::StressMethod::Iterative
+                                 : orvane::StressMethod::Michael;
+  return options;
+}
+
+// The emphasis of the fault of output line `line` (0-based) over the plot that
+// orvane_analysis_plot drew last with the same arguments, for the fault the pointer or
+// the caret is on: an SVG document of the same size holding only DrawAnalysisEmphasis's
+// shapes, in the result, laid over the plot so that its contours are not drawn again.
+// Returns 0, the result empty, when that plot is not the one drawn last, or the line's
+// fault is not among its site's analysed faults, or its kind has no net.
+ORVANE_EXPORT int orvane_analysis_emphasis_svg(int site, int kind, int method, int projection,
+                                               int line) {
+  gResult.clear();
+  if (site < 0 || gAnalysis.plottedSite != site) return 0;
+  if (kind < -1 || kind >= static_cast<int>(std::size(orvane::kPlotKinds))) return 0;
+  if (line < 0 || static_cast<std::size_t>(line) >= gRunLineNumbers.size()) return 0;
+  orvane::PlotOptions options = PagePlotOptions(method, projection);
+  options.emphasisedLine = gRunLineNumbers[static_cast<std::size_t>(line)];
+  std::optional<orvane::PlotKind> chosen;
+  if (kind >= 0) chosen = orvane::kPlotKinds[static_cast<std::size_t>(kind)];
+  const orvane::PlotSize size = orvane::SitesPlotSize(1, chosen);
+  orvane::WriteSvgDrawing([](std::string_view bytes) { gResult.append(bytes); }, size.width,
+                          size.height, "Emphasised fault",
+                          [&](orvane::NetCanvas& canvas, const orvane::NetArea& area) {
+                            orvane::DrawAnalysisEmphasis(canvas, area, gAnalysis.plotted, chosen,
+                                                         options);
+                          });
+  if (gResult.find("<g class=\"emphasis\">") == std::string::npos) {
+    gResult.clear();
+    return 0;
+  }
+  return 1;
+}
+
 // One site's plot of the last analysis as an SVG document in the result, as
 // `orvane-convert --plot x.svg --plot-kind KIND --plot-method METHOD --site SITE` draws
 // it: `site` an index of the analysed sites (in the report's order), `kind` an index of
@@ -859,12 +905,7 @@ ORVANE_EXPORT int orvane_analysis_plot(int site, int kind, int method, int proje
       gAnalysis.plotted = orvane::analysis::AnalyseSite(one.front().faults, gAnalysis.options);
       gAnalysis.plottedSite = site;
     }
-    orvane::PlotOptions options;
-    options.projection =
-        projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
-    options.method = method == 1   ? orvane::StressMethod::Angelier
-                     : method == 2 ? orvane::StressMethod::Iterative
-                                   : orvane::StressMethod::Michael;
+    const orvane::PlotOptions options = PagePlotOptions(method, projection);
     const orvane::SitePlots plots[] = {{faults.site, &gAnalysis.plotted}};
     std::optional<orvane::PlotKind> chosen;
     if (kind >= 0) chosen = orvane::kPlotKinds[static_cast<std::size_t>(kind)];

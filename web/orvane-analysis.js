@@ -92,6 +92,28 @@
     };
   }
 
+  // The fault the pointer or the caret is on (orvane-page.js tells its output line with
+  // "orvane-emphasis"), drawn emphasised over the plot by the engine alone: the plot,
+  // whose contours take a while, stays.
+  let emphasisLine = null;
+  function showEmphasis() {
+    const frame = $('analysis-plot');
+    const old = frame.querySelector('svg.analysis-emphasis');
+    if (old) old.remove();
+    if (!analysis || emphasisLine === null || !frame.querySelector('svg')) return;
+    const svg = page.engine.analysisEmphasisSvg(plotChoice(), emphasisLine);
+    if (svg === null) return;
+    const drawing = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    const overlay = document.importNode(drawing, true);
+    overlay.classList.add('analysis-emphasis');
+    overlay.setAttribute('aria-hidden', 'true');
+    frame.append(overlay);
+  }
+  document.addEventListener('orvane-emphasis', (event) => {
+    emphasisLine = event.detail.line;
+    showEmphasis();
+  });
+
   // The chosen plot, drawn by the engine, put into the page as the SVG it is.
   function showPlot() {
     const frame = $('analysis-plot');
@@ -115,6 +137,7 @@
     const kind = $('analysis-kind').selectedOptions[0].textContent;
     frame.setAttribute('aria-label', `${kind}, site ${site}, ${METHOD_NAMES[choice.method]}`);
     $('export-plot-svg').disabled = false;
+    showEmphasis();
   }
 
   function options() {

@@ -326,6 +326,17 @@
       return { json, text, csv, table, report: JSON.parse(json) };
     },
 
+    // The emphasis of the fault of output line `line` (0-based) as an SVG text to lay
+    // over the plot analysisPlotSvg drew last with the same choice, or null when that
+    // plot does not show the line's fault.
+    analysisEmphasisSvg({ site = 0, kind = 'stress', method = 'michael', projection = 'equal-area' } = {}, line) {
+      const k = kind === 'all' ? -1 : PLOT_KINDS.indexOf(kind);
+      if (kind !== 'all' && k < 0) return null;
+      const ok = this.m._orvane_analysis_emphasis_svg(site, k, Math.max(0, METHODS.indexOf(method)),
+        projection === 'equal-angle' ? 1 : 0, line);
+      return ok ? this.resultText() : null;
+    },
+
     // One site's plot of the last analysis as an SVG text, or null. site: an index of
     // the report's sites; kind: one of PLOT_KINDS, or 'all' for the grid of every kind;
     // method: one of METHODS; projection: 'equal-area' or 'equal-angle'.

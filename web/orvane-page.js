@@ -641,8 +641,13 @@
   let caretLine = null; // output line of the caret's line
   let emphasisShown = null; // "netKey line" of the emphasis on the page
   let emphasisUrl = null;
+  let announced = null; // the line last told to the Analysis panel
   function emphasise() {
     const line = pointedLine !== null ? pointedLine : textLine !== null ? textLine : caretLine;
+    if (line !== announced) {
+      announced = line;
+      document.dispatchEvent(new CustomEvent('orvane-emphasis', { detail: { line } }));
+    }
     const drawn = net !== null && netImage.dataset.drawn === netKey() && netDrawn === netKey();
     const key = drawn && line !== null ? `${netKey()} ${line}` : null;
     if (key === emphasisShown) return;

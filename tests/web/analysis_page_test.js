@@ -163,6 +163,34 @@ async function main() {
     check(svg.name === 'three-sites-road-cut-mohr.svg' && svg.text === fs.readFileSync(svgFile, 'utf8') && shownSvg > 0,
       'Export plot SVG writes the plot shown, as orvane-convert --plot draws it', svg.name);
 
+    // The fault of the caret's line is drawn emphasised over the plot, by the engine alone
+    // (the plot stays); a fault of another site is not on this site's plot.
+    await page.select('#analysis-kind', 'hoeppener');
+    const caretOn = (line) => page.$eval('#input', (el, i) => {
+      el.lineEditor.selectLine(i);
+      el.blur();
+      el.focus();
+    }, line);
+    const overlay = () => page.$eval('#analysis-plot', (el) => {
+      const o = el.querySelector('svg.analysis-emphasis');
+      if (!o) return null;
+      const p = el.querySelector('svg:not(.analysis-emphasis)').getBoundingClientRect();
+      const r = o.getBoundingClientRect();
+      return {
+        group: o.querySelector('g.emphasis') !== null, strong: o.querySelectorAll('[stroke="#cc0066"]').length,
+        over: r.left === p.left && r.top === p.top && r.width === p.width, svgs: el.querySelectorAll('svg').length,
+      };
+    });
+    const plotBefore = await page.$('#analysis-plot svg');
+    await caretOn(report.sites[1].faults_detail[0].line - 1);
+    const over = await overlay();
+    check(over !== null && over.group && over.strong >= 2 && over.over && over.svgs === 2,
+      'the caret on a road-cut fault\'s line emphasises it over the plot', JSON.stringify(over));
+    check(await page.evaluate((before) => document.querySelector('#analysis-plot svg') === before, plotBefore),
+      'the plot itself is not drawn again for an emphasis');
+    await caretOn(report.sites[0].faults_detail[0].line - 1);
+    check((await overlay()) === null, 'a quarry fault\'s line emphasises nothing on road-cut\'s plot');
+
     // A click on a row chooses its site and method.
     await page.click('#analysis-rows tr[data-site="2"][data-method="iterative"] td:last-child');
     const chosen = await page.evaluate(() => [document.getElementById('analysis-site').value,
