@@ -261,6 +261,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   });
   // Pointing at a listed fault, or moving to its row, emphasises it on the nets.
   faults_->setMouseTracking(true);
+  faults_->viewport()->setMouseTracking(true);
   const auto pointAt = [this](int row) {
     if (filling_ || row < 0 || faults_->item(row, 1) == nullptr) return;
     const long line = static_cast<long>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong());

@@ -251,8 +251,17 @@ class AnalysisViewTest : public QObject {
     QCOMPARE(netLine(), -1);
     QCOMPARE(emphasised(), 0);
 
-    // The listed fault of line 6 (0-based 5), as the row becomes current.
+    // The listed fault of line 6 (0-based 5), under the mouse, and as its row becomes
+    // current.
     QCOMPARE(a.FaultList()->rowCount(), 1);
+    a.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&a));
+    QTest::mouseMove(a.FaultList()->viewport(),
+                     a.FaultList()->visualItemRect(a.FaultList()->item(0, 2)).center());
+    QTRY_COMPARE(a.EmphasisedLine(), std::optional<long>(6));
+    QCOMPARE(netLine(), 5);
+    w.RichEdit1->setTextCursor(QTextCursor(w.RichEdit1->document()->findBlockByNumber(1)));
+    QCOMPARE(netLine(), 1);
     a.FaultList()->setCurrentCell(0, 2);
     QCOMPARE(a.EmphasisedLine(), std::optional<long>(6));
     QCOMPARE(netLine(), 5);
