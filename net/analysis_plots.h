@@ -26,7 +26,8 @@
 //               (sigma2 = phi): the three circles and each fault's normal and shear
 //               stress.
 // The nets (all but the misfit and Mohr plots) draw the fault the user points at
-// (PlotOptions::emphasisedLine) last, emphasised as on the stereonet.
+// (PlotOptions::emphasisedLine) last, emphasised as on the stereonet; the Mohr diagram
+// draws its point last, larger and in the emphasis colour.
 // Above kDensityFaults faults the kinematics and Hoeppener plots draw only density
 // contours (of P and T, of the poles) in place of each fault's symbols, so that large
 // sets stay readable and fast.

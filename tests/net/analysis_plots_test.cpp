@@ -333,7 +333,8 @@ TEST(AnalysisPlots, KinematicsAndHoeppenerTurnToContoursForLargeSets) {
 
 // Where contours stand for a large set's faults, the fault pointed at still shows:
 // drawn last on each net, over the contours, along its own plane, with its slip
-// arrow; DrawAnalysisEmphasis alone paints the same, for one plot or the grid.
+// arrow, and its point on the Mohr diagram; DrawAnalysisEmphasis alone paints the same,
+// for one plot or the grid.
 TEST(AnalysisPlots, EmphasisedFaultIsDrawnLastOverTheContours) {
   const std::vector<FaultSlip> many = KnownSite(static_cast<int>(kDensityFaults) + 1);
   const SiteAnalysis large = Analyse(many, 0);
@@ -375,10 +376,18 @@ TEST(AnalysisPlots, EmphasisedFaultIsDrawnLastOverTheContours) {
       EXPECT_TRUE(testing::SameShape(alone.shapes[i], emphasis[i])) << i;
     }
   }
-  // Not on the misfit histogram or the Mohr diagram; nothing for a line not analysed.
-  for (const PlotKind kind : {PlotKind::Misfit, PlotKind::Mohr}) {
-    EXPECT_TRUE(Draw(large, kind, options).From("emphasis").empty());
-  }
+  // On the Mohr diagram its point, where the diagram draws it, larger and last; nothing
+  // on the misfit histogram, nor for a line not analysed.
+  const RecordingCanvas mohr = Draw(large, PlotKind::Mohr, options);
+  EXPECT_EQ(mohr.groupsOpened.back(), "emphasis");
+  const std::vector<Shape> mohrEmphasis = mohr.From("emphasis");
+  ASSERT_EQ(mohrEmphasis.size(), 1u);
+  const Shape drawnPoint = mohr.In("faults", Shape::kCircle).at(1234);
+  EXPECT_EQ(mohrEmphasis[0].points[0].x, drawnPoint.points[0].x);
+  EXPECT_EQ(mohrEmphasis[0].points[0].y, drawnPoint.points[0].y);
+  EXPECT_EQ(mohrEmphasis[0].fill, kEmphasisColour);
+  EXPECT_GT(mohrEmphasis[0].radius, drawnPoint.radius);
+  EXPECT_TRUE(Draw(large, PlotKind::Misfit, options).From("emphasis").empty());
   PlotOptions absent;
   absent.emphasisedLine = static_cast<long>(many.size()) + 5;
   EXPECT_TRUE(Draw(large, PlotKind::Kinematics, absent).From("emphasis").empty());
@@ -392,7 +401,7 @@ TEST(AnalysisPlots, EmphasisedFaultIsDrawnLastOverTheContours) {
     if (s.group == "emphasis") drawn.push_back(s);
   }
   ASSERT_EQ(gridAlone.shapes.size(), drawn.size());
-  EXPECT_EQ(std::count(grid.groupsOpened.begin(), grid.groupsOpened.end(), "emphasis"), 4);
+  EXPECT_EQ(std::count(grid.groupsOpened.begin(), grid.groupsOpened.end(), "emphasis"), 5);
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     EXPECT_TRUE(testing::SameShape(gridAlone.shapes[i], drawn[i])) << i;
   }
