@@ -16,10 +16,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -50,6 +52,18 @@ namespace orvane::app {
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// Tabs with two thirds of the style's room beside their names, so that the four pages'
+// tabs fit beside the column of controls at the window's first width.
+class CompactTabs final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_TabBarTabHSpace ? value * 2 / 3 : value;
+  }
+};
 
 QString& SettingsPathOverride() {
   static QString path;
@@ -207,7 +221,13 @@ void TForm1::ConnectColumn() {
 
 void TForm1::BuildPages() {
   PageControl1 = Named<QTabWidget>("PageControl1", this);
-  PageControl1->setUsesScrollButtons(false);
+  // The four tabs fit at the first width; tabs made longer by "(out of date)" are
+  // reached with the tab bar's arrows.
+  auto* tabStyle = new CompactTabs;
+  tabStyle->setParent(PageControl1);
+  PageControl1->tabBar()->setStyle(tabStyle);
+  PageControl1->setUsesScrollButtons(true);
+  PageControl1->setElideMode(Qt::ElideNone);
   TabSheet1 = Named<QWidget>("TabSheet1");
   TabSheet2 = Named<QWidget>("TabSheet2");
   TabSheet3 = Named<QWidget>("TabSheet3");
@@ -352,10 +372,26 @@ void TForm1::WatchForChanges() {
     TintPoorLines(*RichEdit2, poor);
   });
   connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TForm1::ShowSite);
+  // The fault of the caret's line, or of a listed fault, emphasised on the nets.
+  connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (freshness_.OutputOfCurrentInput()) EmphasiseLine(RichEdit1->textCursor().blockNumber());
+  });
+  connect(RichEdit2, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (!outputEdited_) EmphasiseLine(RichEdit2->textCursor().blockNumber());
+  });
+  connect(Analysis1, &AnalysisView::FaultPointed, this,
+          [this](int line) { Stereonet1->EmphasiseLine(line); });
+}
+
+void TForm1::EmphasiseLine(int line) {
+  Stereonet1->EmphasiseLine(line);
+  Analysis1->EmphasiseLine(Analysis1->SourceLineOf(line));
 }
 
 void TForm1::InputTextChanged() {
   if (marking_) return;
+  // The source lines hold for the text as it was opened.
+  sourceLines_.clear();
   freshness_.InputEdited();
   inputUnsaved_ = true;
   ShowFreshness();
@@ -404,7 +440,7 @@ void TForm1::ConvertAllLines() {
     Stereonet1->SetRun(runRecords_.Lines(), options.OneDecimal,
                        RunProvenance(inputPath_, QString::fromStdString(options.DeclinationText),
                                      QString::fromStdString(options.UntiltingText)));
-    Analysis1->SetRun(runRecords_.Lines(), options, followingUntilting_);
+    Analysis1->SetRun(runRecords_.Lines(), options, followingUntilting_, sourceLines_);
     freshness_.RunCompleted(options);
     ShowStatus(StatusQString(RunStatusText(counts, options)));
   }
@@ -443,6 +479,9 @@ void TForm1::ShowFreshness() {
   PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("Output") + mark);
   PageControl1->setTabText(PageControl1->indexOf(TabSheet3), QStringLiteral("Stereonet") + mark);
   PageControl1->setTabText(PageControl1->indexOf(TabSheet4), QStringLiteral("Analysis") + mark);
+  for (int i = 0; i < PageControl1->count(); ++i) {
+    PageControl1->setTabToolTip(i, PageControl1->tabText(i));
+  }
   StaleLabel1->setText(QStringLiteral("Out of date: ") + changes);
   StaleLabel1->setVisible(!changes.isEmpty());
 }
@@ -612,6 +651,7 @@ bool TForm1::LoadInputFile(const QString& path) {
     }
   }
   ShowInput(opened.file, path);
+  sourceLines_ = std::move(opened.sourceLines);
   // The sites the file's source gives its lines go with the lines, as block states.
   sourceSiteNames_ = opened.siteNames;
   if (!sourceSiteNames_.isEmpty()) {
@@ -652,6 +692,7 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
   inputEncoding_ = file.encoding;
   inputPath_ = path;
   sourceSiteNames_.clear();
+  sourceLines_.clear();
   setWindowTitle(path);
   PageControl1->setCurrentWidget(TabSheet1);
   SpeedButton1->setEnabled(false);

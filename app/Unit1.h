@@ -203,6 +203,8 @@ class TForm1 : public QMainWindow {
   // untilting alone has changed is converted again at once, the faults left out kept.
   void FollowUntilting();
   void ShowSite();
+  // The fault of a line of the run (0-based), emphasised on the Stereonet and Analysis pages.
+  void EmphasiseLine(int line);
   QString FirstSite() const;
   void MoveToError(bool forward);
   QStringList OutputLines() const;
@@ -257,6 +259,10 @@ class TForm1 : public QMainWindow {
   // The sites a translated file's lines carry as their block state (OpenedInput), the
   // first the file's own; empty for a field book.
   QStringList sourceSiteNames_;
+  // For a text translated from another format, as long as it is not edited: the line of
+  // the file each of its lines came from (TranslatedBook::sourceLines), by which the
+  // Analysis page numbers faults as the converter does.
+  std::vector<long> sourceLines_;
   QStringList runSites_;  // the site of each input line in the last completed run
 };
 

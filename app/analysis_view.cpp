@@ -47,14 +47,6 @@ QString Number(double value, int decimals) {
   return QString::number(value, 'f', decimals);
 }
 
-// "214/08": whole degrees, as geologists write an axis.
-QString AxisText(const Vector3& v) {
-  const analysis::Axis axis = analysis::AxisOf(v);
-  const int trend = static_cast<int>(std::lround(axis.trend)) % 360;
-  const int plunge = static_cast<int>(std::lround(axis.plunge));
-  return QStringLiteral("%1/%2").arg(trend, 3, 10, QChar('0')).arg(plunge, 2, 10, QChar('0'));
-}
-
 QString Name(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -95,7 +87,13 @@ class AnalysisPlotView : public QWidget {
     site_ = site;
     kind_ = kind;
     options_ = options;
+    options_.emphasisedLine.reset();  // painted over the drawing, which is kept without it
     drawn_ = QImage();
+    update();
+  }
+  void Emphasise(std::optional<long> line) {
+    if (line == emphasised_) return;
+    emphasised_ = line;
     update();
   }
 
@@ -124,8 +122,18 @@ class AnalysisPlotView : public QWidget {
                      }
                    });
     }
-    painter.drawImage(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                      drawn_);
+    const QPoint at((width() - fitted.width()) / 2, (height() - fitted.height()) / 2);
+    painter.drawImage(at, drawn_);
+    if (emphasised_) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.translate(at);
+      PlotOptions options = options_;
+      options.emphasisedLine = emphasised_;
+      PaintDrawing(painter, QRectF(0, 0, fitted.width(), fitted.height()),
+                   [&](NetCanvas& canvas, const NetArea& area) {
+                     DrawAnalysisEmphasis(canvas, area, *site_, kind_, options);
+                   });
+    }
   }
 
  private:
@@ -133,16 +141,15 @@ class AnalysisPlotView : public QWidget {
   std::optional<PlotKind> kind_;
   PlotOptions options_;
   QImage drawn_;
+  std::optional<long> emphasised_;
 };
 
 AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
-  table_ = new QTableWidget(0, 12, this);
+  table_ = new QTableWidget(0, static_cast<int>(analysis::kAnalysisTableWidth), this);
   table_->setObjectName(QStringLiteral("SiteTable1"));
-  table_->setHorizontalHeaderLabels(
-      {QStringLiteral("Site"), QStringLiteral("Method"), QStringLiteral("Faults"),
-       QStringLiteral("Left out"), QStringLiteral("σ1"), QStringLiteral("σ2"), QStringLiteral("σ3"),
-       QStringLiteral("φ"), QStringLiteral("Regime"), QStringLiteral("SHmax"),
-       QStringLiteral("Mean misfit"), QStringLiteral("95 % confidence")});
+  QStringList headers;
+  for (std::string_view column : analysis::kAnalysisTableColumns) headers << Name(column);
+  table_->setHorizontalHeaderLabels(headers);
   table_->setToolTip(QStringLiteral(
       "Axes as trend/plunge in degrees; φ = (σ2 - σ3)/(σ1 - σ3); regime after Delvaux et al. "
       "(1997); SHmax after Lund and Townend (2007); confidence from michael's bootstrap of "
@@ -188,6 +195,7 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   exportPdf_->setObjectName(QStringLiteral("ExportPdfReport1"));
 
   plot_ = new AnalysisPlotView(this);
+  plot_->setObjectName(QStringLiteral("AnalysisPlotView1"));
 
   auto* left = new QWidget(this);
   auto* leftLayout = new QVBoxLayout(left);
@@ -248,8 +256,21 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   });
   connect(faults_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column == 0) return;  // the check box
-    emit FaultClicked(static_cast<int>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong()) - 1);
+    emit FaultClicked(
+        InputLineOf(static_cast<long>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong())));
   });
+  // Pointing at a listed fault, or moving to its row, emphasises it on the nets.
+  faults_->setMouseTracking(true);
+  faults_->viewport()->setMouseTracking(true);
+  const auto pointAt = [this](int row) {
+    if (filling_ || row < 0 || faults_->item(row, 1) == nullptr) return;
+    const long line = static_cast<long>(faults_->item(row, 1)->data(Qt::UserRole).toLongLong());
+    EmphasiseLine(line);
+    emit FaultPointed(InputLineOf(line));
+  };
+  connect(faults_, &QTableWidget::cellEntered, this, [pointAt](int row, int) { pointAt(row); });
+  connect(faults_, &QTableWidget::currentCellChanged, this,
+          [pointAt](int row, int, int, int) { pointAt(row); });
   connect(faults_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (filling_ || item->column() != 0) return;
     const long line = static_cast<long>(item->data(Qt::UserRole).toLongLong());
@@ -263,8 +284,9 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
 }
 
 void AnalysisView::SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
-                          bool keepLeftOut) {
-  sites_ = analysis::SitesOfLines(lines, options);
+                          bool keepLeftOut, std::span<const long> sourceLines) {
+  sourceLines_.assign(sourceLines.begin(), sourceLines.end());
+  sites_ = analysis::SitesOfLines(lines, options, sourceLines_);
   if (!keepLeftOut) leftOut_.clear();
   analyses_.assign(sites_.size(), {});
   for (std::size_t i = 0; i < sites_.size(); ++i) Analyse(i);
@@ -318,6 +340,17 @@ void AnalysisView::Analyse(std::size_t site) {
   analyses_[site] = analysis::AnalyseSite(one[0].faults, analysis::AnalysisOptions{});
 }
 
+long AnalysisView::SourceLineOf(int inputLine) const {
+  const auto i = static_cast<std::size_t>(inputLine);
+  return inputLine >= 0 && i < sourceLines_.size() ? sourceLines_[i] : long{inputLine} + 1;
+}
+
+int AnalysisView::InputLineOf(long sourceLine) const {
+  if (sourceLines_.empty()) return static_cast<int>(sourceLine - 1);
+  const auto at = std::find(sourceLines_.begin(), sourceLines_.end(), sourceLine);
+  return at == sourceLines_.end() ? -1 : static_cast<int>(at - sourceLines_.begin());
+}
+
 std::size_t AnalysisView::FaultCount() const {
   std::size_t count = 0;
   for (const auto& site : sites_) count += site.faults.size();
@@ -349,7 +382,7 @@ std::vector<long> AnalysisView::PoorLines() const {
     const analysis::StressResult& r = StressOf(site, ChosenMethod());
     if (!r.computed) continue;
     for (std::size_t i = 0; i < site.faults.size(); ++i) {
-      if (Poor(r.misfit[i], r.rup[i])) lines.push_back(site.faults[i].line);
+      if (Poor(r.misfit[i], r.rup[i])) lines.push_back(InputLineOf(site.faults[i].line) + 1);
     }
   }
   std::sort(lines.begin(), lines.end());
@@ -377,33 +410,16 @@ std::optional<PlotKind> AnalysisView::ChosenKind() const {
 }
 
 void AnalysisView::ShowTable() {
-  table_->setRowCount(SiteCount() * 3);
-  for (int s = 0; s < SiteCount(); ++s) {
-    const analysis::SiteAnalysis& site = analyses_[static_cast<std::size_t>(s)];
-    for (int m = 0; m < 3; ++m) {
-      const int row = s * 3 + m;
-      const analysis::StressResult& r = StressOf(site, kMethods[m]);
-      QStringList cells = {Name(sites_[static_cast<std::size_t>(s)].site),
-                           Name(StressMethodName(kMethods[m])), QString::number(site.faults.size()),
-                           QString::number(site.leftOut.size())};
-      if (r.computed) {
-        QString confidence;
-        if (r.hasConfidence && r.confidence.used > 0) {
-          confidence = QStringLiteral("σ1 ±%1°, σ3 ±%2°, φ %3–%4")
-                           .arg(Number(r.confidence.sigma1, 0), Number(r.confidence.sigma3, 0),
-                                Number(r.confidence.phiLow, 2), Number(r.confidence.phiHigh, 2));
-        }
-        cells << AxisText(r.sigma1) << AxisText(r.sigma2) << AxisText(r.sigma3) << Number(r.phi, 2)
-              << Name(r.regime)
-              << (r.shmaxDefined ? Number(r.shmax, 0) + QStringLiteral("°") : QStringLiteral("-"))
-              << Number(r.meanMisfit, 1) + QStringLiteral("°") << confidence;
-      } else {
-        cells << Name(r.reason) << QString() << QString() << QString() << QString() << QString()
-              << QString() << QString();
-      }
-      for (int c = 0; c < cells.size(); ++c) {
-        table_->setItem(row, c, Cell(cells[c], c >= 2 && c != 8 && !(c == 4 && !r.computed)));
-      }
+  std::vector<analysis::NamedSite> named;
+  for (std::size_t i = 0; i < sites_.size(); ++i) named.push_back({sites_[i].site, &analyses_[i]});
+  const std::vector<analysis::AnalysisTableRow> rows = analysis::AnalysisTable(named);
+  table_->setRowCount(static_cast<int>(rows.size()));
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    const analysis::AnalysisTableRow& r = rows[static_cast<std::size_t>(row)];
+    for (std::size_t c = 0; c < r.cells.size(); ++c) {
+      // Numbers to the right; names, the regime, a reason and the confidence to the left.
+      const bool number = c >= 2 && c != 8 && c != 11 && (r.computed || c < 4);
+      table_->setItem(row, static_cast<int>(c), Cell(Name(r.cells[c]), number));
     }
   }
   table_->resizeColumnsToContents();
@@ -465,6 +481,11 @@ void AnalysisView::ShowFaults() {
     faults_->setItem(row, 4, Cell(f.rup));
   }
   faults_->resizeColumnsToContents();
+}
+
+void AnalysisView::EmphasiseLine(std::optional<long> line) {
+  emphasised_ = line;
+  plot_->Emphasise(line);
 }
 
 void AnalysisView::ShowPlot() {

@@ -52,11 +52,17 @@ class AnalysisView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  public:
-  // Analyses the run's records (record i is line i + 1) and shows the site shown
-  // before, or the first; the faults left out before are taken back unless
-  // `keepLeftOut` (the same input untilted otherwise).
+  // Analyses the run's records and shows the site shown before, or the first; the
+  // faults left out before are taken back unless `keepLeftOut` (the same input untilted
+  // otherwise). Record i is the Input page's line i + 1, and its fault is numbered by
+  // its source line: sourceLines[i] for a text translated from another format (the
+  // line of the file its record began on, as the converter numbers it), else i + 1.
   void SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
-              bool keepLeftOut = false);
+              bool keepLeftOut = false, std::span<const long> sourceLines = {});
+  // The source line of the Input page's line `inputLine` (0-based), and the other way
+  // (-1 for a source line of no record).
+  long SourceLineOf(int inputLine) const;
+  int InputLineOf(long sourceLine) const;
   // The faults of every site, left out or not.
   std::size_t FaultCount() const;
 
@@ -65,9 +71,15 @@ class AnalysisView : public QWidget {
   // Leaves the fault of a source line out, or takes it back, and analyses its site again.
   void SetLeftOut(long line, bool leftOut);
 
-  // The source lines (1-based, ascending) of every site's faults that fit the chosen
-  // method poorly, those left out not counted: what the window tints.
+  // The Input page's lines (1-based, ascending) of every site's faults that fit the
+  // chosen method poorly, those left out not counted: what the window tints.
   std::vector<long> PoorLines() const;
+
+  // The fault of a source line (1-based) drawn emphasised on the plot's nets, as the
+  // caret in the Input or Output page or a listed fault points at it; nothing for none.
+  // Painted over the plot kept, so that a large site's contours are not drawn again.
+  void EmphasiseLine(std::optional<long> line);
+  std::optional<long> EmphasisedLine() const { return emphasised_; }
 
   // The report of every site as the converter writes it: JSON, CSV or text.
   std::string Report(analysis::ReportForm form) const;
@@ -97,8 +109,10 @@ class AnalysisView : public QWidget {
   QPushButton* ExportPdfReportButton() const { return exportPdf_; }
 
  signals:
-  // A listed fault was clicked: its line, 0-based.
+  // A listed fault was clicked: its Input page's line, 0-based.
   void FaultClicked(int line);
+  // The mouse or the current row came to a listed fault: its Input page's line, 0-based.
+  void FaultPointed(int line);
   // PoorLines changed: a new run, a fault left out or taken back, another method.
   void PoorLinesChanged();
 
@@ -117,6 +131,8 @@ class AnalysisView : public QWidget {
   std::vector<analysis::SiteFaults> sites_;
   std::vector<analysis::SiteAnalysis> analyses_;
   std::set<long> leftOut_;
+  std::optional<long> emphasised_;
+  std::vector<long> sourceLines_;  // of the run's records, as SetRun took them
   bool filling_ = false;
   bool userSized_ = false;  // the user moved the divider under the table  // the program, not the
                             // user, is changing the controls

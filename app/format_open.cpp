@@ -48,6 +48,7 @@ bool ReadInput(const QString& path, const ConversionOptions& options, SenseCodes
         result->siteNames.append(QString::fromStdString(name));
       result->lineSites.assign(book.lineSites.begin(), book.lineSites.end());
     }
+    result->sourceLines.assign(book.sourceLines.begin(), book.sourceLines.end());
     result->file.encoding = file.encoding;
     result->withoutSenseColumn = book.withoutSenseColumn;
     result->records = StatusQString(RecordsText(book, format.title));

@@ -27,6 +27,9 @@ struct OpenedInput {
   // (empty here). Both empty when the source names none.
   std::vector<int> lineSites;
   QStringList siteNames;
+  // For a translated file: the 1-based line of the file each line came from
+  // (TranslatedBook::sourceLines). Empty for a file read as it is.
+  std::vector<long> sourceLines;
 };
 
 // Why a file could not be opened.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -198,7 +199,41 @@ QRect StereonetView::NetRect() const {
 void StereonetView::Changed() {
   drawingCurrent_ = false;
   hits_.reset();
+  hoveredFault_.reset();
+  FindLineFault();
   update();
+}
+
+void StereonetView::EmphasiseLine(std::optional<int> outputLine) {
+  if (outputLine == emphasisedLine_) return;
+  const auto before = EmphasisedFault();
+  emphasisedLine_ = outputLine;
+  FindLineFault();
+  if (EmphasisedFault() != before) update();
+}
+
+void StereonetView::FindLineFault() {
+  lineFault_.reset();
+  if (!emphasisedLine_) return;
+  // The faults keep the order of their lines.
+  const auto& faults = data_.faults;
+  const auto f =
+      std::lower_bound(faults.begin(), faults.end(), *emphasisedLine_,
+                       [](const NetFault& fault, int line) { return fault.outputLine < line; });
+  if (f != faults.end() && f->outputLine == *emphasisedLine_) {
+    lineFault_ = static_cast<std::size_t>(f - faults.begin());
+  }
+}
+
+std::optional<std::size_t> StereonetView::EmphasisedFault() const {
+  return hoveredFault_ ? hoveredFault_ : lineFault_;
+}
+
+void StereonetView::PointAt(std::optional<std::size_t> fault) {
+  if (fault == hoveredFault_) return;
+  const auto before = EmphasisedFault();
+  hoveredFault_ = fault;
+  if (EmphasisedFault() != before) update(NetRect());
 }
 
 bool StereonetView::SlowToDraw() const {
@@ -244,6 +279,15 @@ void StereonetView::paintEvent(QPaintEvent*) {
     MakeDrawing(area, ratio);
   }
   painter.drawImage(area.topLeft(), drawing_);
+  if (const auto fault = EmphasisedFault()) {
+    painter.translate(area.topLeft());
+    NetStyle style = Style();
+    style.emphasised = fault;
+    PaintDrawing(painter, QRectF(0, 0, area.width(), area.height()),
+                 [&](NetCanvas& canvas, const NetArea& netArea) {
+                   DrawNetEmphasis(canvas, netArea, data_, style);
+                 });
+  }
 }
 
 void StereonetView::resizeEvent(QResizeEvent* event) {
@@ -298,10 +342,17 @@ bool StereonetView::event(QEvent* event) {
 
 void StereonetView::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() == Qt::NoButton) {
-    const bool onFault = OutputLineAt(event->position().toPoint()).has_value();
+    const auto fault = FaultAt(event->position().toPoint());
+    const bool onFault = fault && data_.faults[*fault].outputLine >= 0;
     setCursor(onFault ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    PointAt(fault);
   }
   QWidget::mouseMoveEvent(event);
+}
+
+void StereonetView::leaveEvent(QEvent* event) {
+  PointAt(std::nullopt);
+  QWidget::leaveEvent(event);
 }
 
 void StereonetView::mousePressEvent(QMouseEvent* event) {

@@ -64,6 +64,14 @@ class StereonetView : public QWidget {
   // has shown; repainting reuses the last one.
   int DrawingsMade() const { return drawingsMade_; }
 
+  // The fault of an output line (0-based), as the caret in the Input or Output page or a
+  // listed fault of the Analysis page points at it, drawn emphasised; nothing for none.
+  // The fault under the mouse is emphasised instead while the mouse is over one. Painted
+  // over the drawing kept (DrawNetEmphasis), never a new drawing.
+  void EmphasiseLine(std::optional<int> outputLine);
+  // The index in Data().faults of the fault drawn emphasised, if any.
+  std::optional<std::size_t> EmphasisedFault() const;
+
  signals:
   // A click on a fault: the 0-based index of the output line it was drawn from.
   void FaultClicked(int outputLine);
@@ -75,6 +83,7 @@ class StereonetView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void Changed();
@@ -108,6 +117,11 @@ class StereonetView : public QWidget {
   QTimer resizeTimer_;                      // a slow drawing is remade once resizing pauses
   mutable std::optional<NetHitTest> hits_;  // for drawnArea_, made on first use
   bool pressedOnFault_ = false;
+  std::optional<int> emphasisedLine_;        // as EmphasiseLine set it
+  std::optional<std::size_t> lineFault_;     // its fault, for the data shown
+  std::optional<std::size_t> hoveredFault_;  // under the mouse
+  void PointAt(std::optional<std::size_t> fault);
+  void FindLineFault();
 };
 
 }  // namespace orvane::app

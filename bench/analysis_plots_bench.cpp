@@ -119,5 +119,18 @@ int main(int argc, char** argv) {
                             kind);
     });
     std::printf("  SVG of the %s plot: %zu bytes\n", name.c_str(), bytes);
+    // A fault pointed at: painted over the plot kept, its contours not counted again.
+    PlotOptions pointed;
+    pointed.emphasisedLine = site.faults[kFaults / 2].line;
+    BestOf5(("  " + name + ": a fault emphasised over the plot").c_str(), [&] {
+      QImage image(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing, true);
+      PaintDrawing(painter, QRectF(0, 0, size.width, size.height),
+                   [&](NetCanvas& canvas, const NetArea& area) {
+                     DrawAnalysisEmphasis(canvas, area, site, kind, pointed);
+                   });
+    });
   }
 }

@@ -1,6 +1,7 @@
 // Times drawing the stereonet of 10,000 faults into an image the size of the
-// window's page, and writing it as SVG; and finding the fault under the mouse among
-// 100,000 (preparing once per drawing, then the slowest of a row of points).
+// window's page, and writing it as SVG; finding the fault under the mouse among
+// 100,000 (preparing once per drawing, then the slowest of a row of points); and
+// painting one of them emphasised over the drawing of all.
 //
 // `net_draw_bench N FILE` instead exports the net of N faults to FILE (.svg or
 // .png), for measuring time and peak memory of big nets:
@@ -121,5 +122,32 @@ int main(int argc, char** argv) {
       "fault under the mouse among 100,000: prepared in %.3f s, found in at most %.4f s "
       "(%d of 39 points on a fault; goal under 0.01 s)\n",
       prepared.wall, slowest, found);
+
+  // Pointing at one of them: the window paints the drawing it keeps and the emphasis
+  // over it, rather than drawing the net again.
+  QImage kept(1000, 800, QImage::Format_ARGB32_Premultiplied);
+  kept.fill(Qt::white);
+  QElapsedTimer whole;
+  whole.start();
+  {
+    QPainter painter(&kept);
+    orvane::DrawStereonet(painter, QRectF(0, 0, 1000, 800), many);
+  }
+  const double drawn = whole.nsecsElapsed() / 1e9;
+  orvane::NetStyle style;
+  style.emphasised = 12345;
+  QImage shown(1000, 800, QImage::Format_ARGB32_Premultiplied);
+  const Timing pointed = BestOf5([&] {
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, kept);
+    orvane::PaintDrawing(painter, QRectF(0, 0, 1000, 800),
+                         [&](orvane::NetCanvas& canvas, const orvane::NetArea& netArea) {
+                           orvane::DrawNetEmphasis(canvas, netArea, many, style);
+                         });
+  });
+  std::printf(
+      "a fault of 100,000 emphasised over the drawing kept in %.4f s, %.4f s of CPU (best of 5; "
+      "drawing the net again takes %.2f s)\n",
+      pointed.wall, pointed.cpu, drawn);
   return 0;
 }

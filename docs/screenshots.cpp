@@ -1,8 +1,11 @@
 // Makes the README's screenshots: the real window with a sample field book, at its
-// first size and enlarged, with each page and both dialogs, the status bar after a
-// run with errors, the out-of-date tabs, the notation help and a misfit's tool tip
-// (the last from a second book, argument 5). Run under a display (xvfb-run) with the
-// output folder as argument.
+// first size and enlarged, with each page (the Stereonet page with the fault of the
+// caret's line emphasised) and both dialogs, the status bar after a run with errors,
+// the out-of-date tabs, the notation help, a misfit's tool tip (from a second book,
+// argument 5) and the Analysis page (of a third, argument 6). Run under a display
+// (xvfb-run) with the output folder as argument:
+//   screenshots examples/field-notes.txt docs 0 "" examples/fifty-faults.txt
+//               examples/three-sites.txt
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
   settle();
   form1.grab().save(QDir(out).filePath("main-window-output.png"));
   form1.resize(900, 600);
+  // The caret on the first fault's line: its fault is emphasised on the net.
+  form1.RichEdit1->setTextCursor(QTextCursor(form1.RichEdit1->document()->findBlockByNumber(2)));
   form1.PageControl1->setCurrentWidget(form1.TabSheet3);
   settle();
   form1.grab().save(QDir(out).filePath("main-window-stereonet.png"));
@@ -122,6 +127,17 @@ int main(int argc, char** argv) {
     }
     const QRect frame = form1.frameGeometry();
     form1.screen()->grabWindow(0).copy(frame).save(QDir(out).filePath("misfit-tooltip.png"));
+  }
+  // The Analysis page of a book of several sites.
+  if (argc > 6) {
+    form1.LoadInputFile(QString::fromLocal8Bit(argv[6]));
+    form1.Edit1->setText("0");
+    form1.Edit2->setText("0");
+    form1.resize(1200, 780);
+    form1.Button2Click();
+    form1.PageControl1->setCurrentWidget(form1.TabSheet4);
+    settle();
+    form1.grab().save(QDir(out).filePath("main-window-analysis.png"));
   }
   QFile::remove(QDir(out).filePath("screenshots-ORV.ini"));
   return 0;

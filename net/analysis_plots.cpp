@@ -13,6 +13,7 @@ namespace orvane {
 
 namespace {
 
+using analysis::FaultSlip;
 using analysis::SiteAnalysis;
 using analysis::StressResult;
 
@@ -857,6 +858,27 @@ void DrawMisfit(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
   DrawLegend(canvas, p, legend);
 }
 
+// The Mohr diagram's axes in a panel.
+Chart MohrChart(const Panel& p) {
+  const double inset = p.fontSize * 3.2;
+  const double width = p.plot.width - inset - p.fontSize;
+  return {{p.plot.x + inset, p.plot.y + p.lineHeight, width, width * 0.55}, -0.05, 1.05, 0, 0.605};
+}
+
+// Where a fault's plane lies on the Mohr diagram of a computed result: its normal and
+// shear stress under the tensor scaled to sigma1 = 1, sigma3 = 0.
+NetXY MohrPoint(const Chart& chart, const StressResult& r, const analysis::FaultSlip& f) {
+  const Vector3 axes[3] = {r.sigma1, r.sigma2, r.sigma3};
+  const double values[3] = {1, r.phi, 0};
+  double normal = 0, squared = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double c = Dot(axes[i], f.normal);
+    normal += values[i] * c * c;
+    squared += values[i] * values[i] * c * c;
+  }
+  return chart.At(normal, std::sqrt(std::max(0.0, squared - normal * normal)));
+}
+
 void DrawMohr(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
               const PlotOptions& options) {
   const StressResult& r = StressOf(site, options.method);
@@ -869,10 +891,7 @@ void DrawMohr(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
     return;
   }
   const double phi = r.phi;
-  const double inset = p.fontSize * 3.2;
-  const double width = p.plot.width - inset - p.fontSize;
-  Chart chart{
-      {p.plot.x + inset, p.plot.y + p.lineHeight, width, width * 0.55}, -0.05, 1.05, 0, 0.605};
+  const Chart chart = MohrChart(p);
   canvas.BeginGroup("circles", true);
   const std::pair<double, double> circles[] = {{0, 1}, {phi, 1}, {0, phi}};
   for (const auto& [low, high] : circles) {
@@ -886,17 +905,8 @@ void DrawMohr(NetCanvas& canvas, const Panel& p, const SiteAnalysis& site,
   }
   canvas.EndGroup();
   canvas.BeginGroup("faults", site.faults.size() <= 500);
-  const Vector3 axes[3] = {r.sigma1, r.sigma2, r.sigma3};
-  const double values[3] = {1, phi, 0};
   for (const auto& f : site.faults) {
-    double normal = 0, squared = 0;
-    for (int i = 0; i < 3; ++i) {
-      const double c = Dot(axes[i], f.normal);
-      normal += values[i] * c * c;
-      squared += values[i] * values[i] * c * c;
-    }
-    const double shear = std::sqrt(std::max(0.0, squared - normal * normal));
-    canvas.Circle(chart.At(normal, shear), 2.6, NetStroke{kExtensionDark, 0.8}, kExtension);
+    canvas.Circle(MohrPoint(chart, r, f), 2.6, NetStroke{kExtensionDark, 0.8}, kExtension);
   }
   canvas.EndGroup();
   std::vector<std::pair<double, std::string>> xTicks = {{0, kSigma + "3"}, {1, kSigma + "1"}};
@@ -962,6 +972,45 @@ const StressResult& StressOf(const SiteAnalysis& site, StressMethod method) {
   return site.michael;
 }
 
+namespace {
+
+// The emphasis of options.emphasisedLine on a plot laid out in `panel`.
+void DrawPlotEmphasis(NetCanvas& canvas, const Panel& panel, const SiteAnalysis& site,
+                      PlotKind kind, const PlotOptions& options) {
+  if (!options.emphasisedLine || !panel.fits || kind == PlotKind::Misfit) return;
+  const auto f = std::find_if(site.faults.begin(), site.faults.end(), [&](const FaultSlip& s) {
+    return s.line == *options.emphasisedLine;
+  });
+  if (f == site.faults.end()) return;
+  if (kind == PlotKind::Mohr) {
+    // The fault's point on the diagram.
+    const StressResult& r = StressOf(site, options.method);
+    if (!r.computed) return;
+    canvas.BeginGroup("emphasis", true);
+    canvas.Circle(MohrPoint(MohrChart(panel), r, *f), 5, NetStroke{kWhite, 2}, kEmphasisColour);
+    canvas.EndGroup();
+    return;
+  }
+  // The plane's lower-hemisphere pole lies opposite its dip direction.
+  const Vector3 pole =
+      f->normal[2] >= 0 ? f->normal : Vector3{-f->normal[0], -f->normal[1], -f->normal[2]};
+  EmphasisedFault e;
+  e.dip = std::acos(std::clamp(pole[2], -1.0, 1.0)) * 180 / kPi;
+  e.dipDirection = std::atan2(-pole[1], -pole[0]) * 180 / kPi;
+  e.lineation = f->slip;
+  const double h = std::hypot(f->slip[0], f->slip[1]);
+  if (h > 1e-9) e.arrow = NetPoint{f->slip[1] / h, f->slip[0] / h};
+  DrawEmphasis(canvas, PlaceInPlot(panel), options.projection, e);
+}
+
+// The panel of kind i of DrawAnalysisPlots' grid.
+NetArea GridCell(const NetArea& area, std::size_t i) {
+  const double w = area.width / 3, h = area.height / 2;
+  return {area.x + w * static_cast<double>(i % 3), area.y + h * static_cast<double>(i / 3), w, h};
+}
+
+}  // namespace
+
 void DrawAnalysisPlot(NetCanvas& canvas, const NetArea& area, const SiteAnalysis& site,
                       PlotKind kind, const PlotOptions& options) {
   DrawBackground(canvas, area);
@@ -998,17 +1047,26 @@ void DrawAnalysisPlot(NetCanvas& canvas, const NetArea& area, const SiteAnalysis
       DrawMohr(canvas, panel, site, options);
       break;
   }
+  DrawPlotEmphasis(canvas, panel, site, kind, options);
 }
 
 void DrawAnalysisPlots(NetCanvas& canvas, const NetArea& area, const SiteAnalysis& site,
                        const PlotOptions& options) {
-  const double w = area.width / 3, h = area.height / 2;
   for (std::size_t i = 0; i < std::size(kPlotKinds); ++i) {
-    const double x = area.x + w * static_cast<double>(i % 3);
-    const double y = area.y + h * static_cast<double>(i / 3);
     canvas.BeginGroup(PlotKindName(kPlotKinds[i]), true);
-    DrawAnalysisPlot(canvas, {x, y, w, h}, site, kPlotKinds[i], options);
+    DrawAnalysisPlot(canvas, GridCell(area, i), site, kPlotKinds[i], options);
     canvas.EndGroup();
+  }
+}
+
+void DrawAnalysisEmphasis(NetCanvas& canvas, const NetArea& area, const SiteAnalysis& site,
+                          std::optional<PlotKind> kind, const PlotOptions& options) {
+  if (kind) {
+    DrawPlotEmphasis(canvas, LayOutPanel(area), site, *kind, options);
+    return;
+  }
+  for (std::size_t i = 0; i < std::size(kPlotKinds); ++i) {
+    DrawPlotEmphasis(canvas, LayOutPanel(GridCell(area, i)), site, kPlotKinds[i], options);
   }
 }
 

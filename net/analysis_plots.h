@@ -25,6 +25,9 @@
 //   Mohr        the Mohr diagram of the chosen tensor scaled to sigma1 = 1, sigma3 = 0
 //               (sigma2 = phi): the three circles and each fault's normal and shear
 //               stress.
+// The nets (all but the misfit and Mohr plots) draw the fault the user points at
+// (PlotOptions::emphasisedLine) last, emphasised as on the stereonet; the Mohr diagram
+// draws its point last, larger and in the emphasis colour.
 // Above kDensityFaults faults the kinematics and Hoeppener plots draw only density
 // contours (of P and T, of the poles) in place of each fault's symbols, so that large
 // sets stay readable and fast.
@@ -76,6 +79,9 @@ struct PlotOptions {
   NetProjection projection = NetProjection::EqualArea;
   StressMethod method = StressMethod::Michael;
   std::string site;  // printed in the title when not empty
+  // The line (FaultSlip::line) of the fault the user points at: drawn emphasised
+  // (DrawEmphasis) over everything else on each net, contours included.
+  std::optional<long> emphasisedLine;
 };
 
 // Draws one plot into `area` as groups "background", "title", "frame" (nets),
@@ -87,6 +93,15 @@ void DrawAnalysisPlot(NetCanvas& canvas, const NetArea& area, const analysis::Si
 // All six kinds in a grid of three columns and two rows, in kPlotKinds order.
 void DrawAnalysisPlots(NetCanvas& canvas, const NetArea& area, const analysis::SiteAnalysis& site,
                        const PlotOptions& options = {});
+
+// Only what DrawAnalysisPlot (a kind) or DrawAnalysisPlots (no kind) draw last for
+// options.emphasisedLine, where they draw it: a painter that keeps a plot drawn
+// without an emphasis paints this over it when the user points at another fault,
+// instead of counting densities and drawing contours again. Nothing for a line that
+// is not among the site's analysed faults.
+void DrawAnalysisEmphasis(NetCanvas& canvas, const NetArea& area,
+                          const analysis::SiteAnalysis& site, std::optional<PlotKind> kind,
+                          const PlotOptions& options);
 
 // One site's analysis under its name, for the writers of several sites.
 struct SitePlots {

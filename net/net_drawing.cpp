@@ -258,7 +258,7 @@ void DrawGreatCircles(NetCanvas& canvas, const Layout& l, const NetData& data,
 // the radius through its start, until every corner is on or inside the circle: an
 // arrow pointing out of the net from a point on its rim then ends at the point,
 // instead of being cut off at the drawing's edge or covering the "N".
-void MoveIntoPrimitive(std::span<NetXY> corners, const Layout& l) {
+void MoveIntoPrimitive(std::span<NetXY> corners, const NetPlacement& l) {
   const double ux = corners[0].x - l.centre.x, uy = corners[0].y - l.centre.y;
   const double length = std::hypot(ux, uy);
   if (!(length > 0)) return;  // at the centre, a short arrow stays well inside
@@ -275,6 +275,25 @@ void MoveIntoPrimitive(std::span<NetXY> corners, const Layout& l) {
   for (NetXY& c : corners) c = {c.x - shift * u.x, c.y - shift * u.y};
 }
 
+// The corners of a slip arrow from `p` along `arrow` (SlipArrow's direction), `length`
+// long, kept inside the net: the shaft from the point to the tip, then the head's two
+// back corners.
+std::array<NetXY, 4> ArrowShape(NetXY p, NetPoint arrow, double length, const NetPlacement& net) {
+  const NetXY dir{arrow.x, -arrow.y};
+  const NetXY tip{p.x + dir.x * length, p.y + dir.y * length};
+  const NetXY back{-dir.x * (length * 0.4), -dir.y * (length * 0.4)};
+  const NetXY side{-dir.y * length * 0.22, dir.x * length * 0.22};
+  std::array<NetXY, 4> shape = {p, tip, NetXY{tip.x + back.x + side.x, tip.y + back.y + side.y},
+                                NetXY{tip.x + back.x - side.x, tip.y + back.y - side.y}};
+  MoveIntoPrimitive(shape, net);
+  return shape;
+}
+
+// The length of the arrows of an uncrowded net of that radius.
+double ArrowLength(double radius) {
+  return std::max(5.0, radius * 0.09);
+}
+
 // A point per lineation and, with a sense letter, an arrow along the slip of the
 // hanging wall.
 void DrawLineations(NetCanvas& canvas, const Layout& l, const NetData& data,
@@ -283,7 +302,7 @@ void DrawLineations(NetCanvas& canvas, const Layout& l, const NetData& data,
   canvas.BeginGroup("lineations", n <= kVeryCrowdedFaults);
   // Arrows shrink on a crowded net so that the data stay readable.
   const double crowding = std::sqrt(300.0 / static_cast<double>(std::max<std::size_t>(n, 300)));
-  const double arrowLength = std::max(5.0, l.radius * 0.09 * std::max(0.3, crowding));
+  const double arrowLength = ArrowLength(l.radius * std::max(0.3, crowding));
   for (const NetFault& f : data.faults) {
     if (!f.hasLineation) continue;
     const SenseStyle& s = kSenses[SenseIndex(f.sense)];
@@ -291,14 +310,8 @@ void DrawLineations(NetCanvas& canvas, const Layout& l, const NetData& data,
     canvas.Circle(p, 2.5, NetStroke{s.outline, 1}, s.colour);
     const auto arrow = SlipArrow(f);
     if (!arrow) continue;
-    const NetXY dir{arrow->x, -arrow->y};
-    const NetXY tip{p.x + dir.x * arrowLength, p.y + dir.y * arrowLength};
-    const NetXY back{-dir.x * (arrowLength * 0.4), -dir.y * (arrowLength * 0.4)};
-    const NetXY side{-dir.y * arrowLength * 0.22, dir.x * arrowLength * 0.22};
-    // Shaft from the point to the tip, then the head's two back corners.
-    std::array<NetXY, 4> shape = {p, tip, NetXY{tip.x + back.x + side.x, tip.y + back.y + side.y},
-                                  NetXY{tip.x + back.x - side.x, tip.y + back.y - side.y}};
-    MoveIntoPrimitive(shape, l);
+    const std::array<NetXY, 4> shape =
+        ArrowShape(p, *arrow, arrowLength, NetPlacement{l.centre, l.radius});
     const NetStroke stroke{s.outline, 1.4};
     const NetXY shaft[] = {shape[0], shape[1]};
     canvas.Polyline(shaft, stroke);
@@ -306,6 +319,14 @@ void DrawLineations(NetCanvas& canvas, const Layout& l, const NetData& data,
     canvas.Polygon(head, stroke, s.colour);
   }
   canvas.EndGroup();
+}
+
+// The emphasised fault of the style, if any, over the net laid out at `l`.
+void DrawEmphasisAt(NetCanvas& canvas, const Layout& l, const NetData& data,
+                    const NetStyle& style) {
+  if (!style.emphasised || *style.emphasised >= data.faults.size()) return;
+  DrawEmphasis(canvas, NetPlacement{l.centre, l.radius}, style.projection,
+               EmphasisOf(data.faults[*style.emphasised]));
 }
 
 // Projection, hemisphere and the provenance lines; returns the y below them.
@@ -412,6 +433,53 @@ void DrawNet(NetCanvas& canvas, const NetArea& area, const NetData& data, const 
   if (style.drawTitle) y = DrawTitle(canvas, *layout, y, texts, style.provenance);
   y = DrawLegend(canvas, *layout, y, texts);
   DrawCountNote(canvas, *layout, y + layout->lineHeight * 0.5, texts);
+  DrawEmphasisAt(canvas, *layout, data, style);
+}
+
+void DrawNetEmphasis(NetCanvas& canvas, const NetArea& area, const NetData& data,
+                     const NetStyle& style) {
+  if (!style.emphasised || *style.emphasised >= data.faults.size()) return;
+  if (const auto layout = LayOut(area, ColumnOf(data, style))) {
+    DrawEmphasisAt(canvas, *layout, data, style);
+  }
+}
+
+EmphasisedFault EmphasisOf(const NetFault& fault) {
+  EmphasisedFault e;
+  e.dipDirection = fault.dipDirection;
+  e.dip = fault.dip;
+  if (fault.hasLineation) e.lineation = DirectionOf(fault.trend, fault.plunge);
+  e.arrow = SlipArrow(fault);
+  return e;
+}
+
+void DrawEmphasis(NetCanvas& canvas, const NetPlacement& net, NetProjection projection,
+                  const EmphasisedFault& fault) {
+  canvas.BeginGroup("emphasis", true);
+  // Each shape first as a wider white halo, so that it stands apart from whatever
+  // lies under it, a solid disc of great circles or contour lines.
+  const NetStroke halo{kWhite, kEmphasisWidth + 3};
+  const NetStroke line{kEmphasisColour, kEmphasisWidth};
+  std::vector<NetXY> circle;
+  for (const NetPoint& p : GreatCircle(fault.dipDirection, fault.dip, projection, 90)) {
+    circle.push_back(net.ToCanvas(p));
+  }
+  canvas.Polyline(circle, halo);
+  canvas.Polyline(circle, line);
+  if (fault.lineation) {
+    const NetXY p = net.ToCanvas(ProjectVector(*fault.lineation, projection));
+    if (fault.arrow) {
+      const auto shape = ArrowShape(p, *fault.arrow, ArrowLength(net.radius) * 1.3, net);
+      const NetXY shaft[] = {shape[0], shape[1]};
+      const NetXY head[] = {shape[1], shape[2], shape[3]};
+      canvas.Polyline(shaft, halo);
+      canvas.Polygon(head, halo, kWhite);
+      canvas.Polyline(shaft, line);
+      canvas.Polygon(head, NetStroke{kEmphasisColour, 1}, kEmphasisColour);
+    }
+    canvas.Circle(p, 4, NetStroke{kWhite, 2}, kEmphasisColour);
+  }
+  canvas.EndGroup();
 }
 
 NetColour SenseColour(char sense) {

@@ -44,6 +44,9 @@ struct NetStyle {
   NetProjection projection = NetProjection::EqualArea;
   bool drawTitle = true;  // the title block: projection, hemisphere, provenance
   NetProvenance provenance;
+  // The index in NetData::faults of the fault the user points at, drawn emphasised
+  // (DrawEmphasis) over everything else; it changes nothing else of the drawing.
+  std::optional<std::size_t> emphasised;
 };
 
 // The rectangle the net is drawn into, in the canvas's pixels.
@@ -93,10 +96,33 @@ void DrawNetFrame(NetCanvas& canvas, const NetPlacement& placement, double fontS
 
 // Draws the net into `area` on `canvas`, in the order described above, as groups
 // "background", "frame", "great-circles", "lineations", "title", "legend" and
-// "count". An area too small for a net (under about 20 pixels for its diameter)
-// gets the background only.
+// "count", and last "emphasis" when the style emphasises a fault. An area too small
+// for a net (under about 20 pixels for its diameter) gets the background only.
 void DrawNet(NetCanvas& canvas, const NetArea& area, const NetData& data,
              const NetStyle& style = {});
+
+// The fault a user points at, drawn over a net so that it stands out from any number
+// of others: its great circle, its lineation's point and its slip arrow (as the net
+// draws them, the arrow a little longer than an uncrowded net's), in kEmphasisColour
+// kEmphasisWidth pixels wide over a white halo, as a group "emphasis".
+struct EmphasisedFault {
+  double dipDirection = 0;
+  double dip = 0;
+  std::optional<Vector3> lineation;  // (north, east, down), either way along the line
+  std::optional<NetPoint> arrow;     // drawn at the lineation's point: SlipArrow's direction
+};
+inline constexpr NetColour kEmphasisColour{204, 0, 102};
+inline constexpr double kEmphasisWidth = 3;
+EmphasisedFault EmphasisOf(const NetFault& fault);
+void DrawEmphasis(NetCanvas& canvas, const NetPlacement& placement, NetProjection projection,
+                  const EmphasisedFault& fault);
+
+// Only what DrawNet draws last for style.emphasised, where it draws it: a painter that
+// keeps the drawing of the net without an emphasis paints this over it when the user
+// points at another fault, instead of drawing the whole net again. Nothing when the
+// style emphasises no fault, or one out of range.
+void DrawNetEmphasis(NetCanvas& canvas, const NetArea& area, const NetData& data,
+                     const NetStyle& style);
 
 // The colour of a sense letter's faults ('N', 'R', 'D', 'S'; anything else is
 // "no sense"), and the darker colour that outlines their points and arrows.

@@ -75,6 +75,9 @@ struct PageRun {
   // (an index into them).
   std::vector<std::string> siteNames;
   std::vector<std::uint32_t> lineSites;
+  // The number the analysis gives each line's fault: its source line (a translated
+  // line's line of the file read), else its own number from 1.
+  std::vector<long> lineNumbers;
 
   void Clear() { *this = PageRun(); }
 };
@@ -94,6 +97,7 @@ orvane::NetData gRunNet;
 std::vector<std::uint32_t> gNetLineSites;
 // The faults of that run's converted lines per site, as the converter gathers them.
 std::vector<orvane::analysis::SiteFaults> gRunSites;
+std::vector<long> gRunLineNumbers;  // PageRun::lineNumbers of that run
 
 // What orvane_analysis last made: its options and left-out lines, the JSON and the
 // text report, and the analysis of the site plotted last (a site's analysis holds its
@@ -104,6 +108,8 @@ struct PageAnalysis {
   std::vector<orvane::analysis::LineRange> exclude;
   std::string json;
   std::string text;
+  std::string csv;
+  std::string table;  // AnalysisTable's rows as orvane_analysis_table gives them
   int plottedSite = -1;
   orvane::analysis::SiteAnalysis plotted;
 };
@@ -123,6 +129,7 @@ std::string gFirstSite = "typed input";
 // where it changes, as the desktop program's run of an opened file does.
 std::string gReadText;
 std::vector<std::string> gReadSites;
+std::vector<long> gReadSourceLines;  // of gReadText's lines: the file's line each came from
 
 // What the calls below that give text or bytes return; valid until the next of them.
 std::string gResult;
@@ -148,14 +155,17 @@ void ForEachLine(std::string_view text, Each&& each) {
 
 // The run behind Convert: the lines of `text` moved between `conversion` and the
 // page's buffers, with the lines so far in `run` when it stops. The converted lines go
-// to `net` too. A line's source line is its line of `text`.
+// to `net` too. A line's source line is its line of `text`, or for the lines of a file
+// read from another format, the file's line its record began on.
 void ConvertText(orvane::ConversionRun& conversion, std::string_view text, PageRun& run,
                  orvane::RunRecords& records, orvane::NetData& net) {
   std::unordered_map<std::string, std::uint32_t> siteIndex;
   std::string line;
   const bool readLines = !gReadSites.empty() && text == gReadText;
   std::size_t index = 0;
-  const auto sink = [&](const orvane::LineResult& result, const orvane::RunLine&, std::size_t i) {
+  const auto sink = [&](const orvane::LineResult& result, const orvane::RunLine& where,
+                        std::size_t i) {
+    run.lineNumbers.push_back(where.sourceLine);
     if (run.lineSites.empty() || result.site != run.siteNames[run.lineSites.back()]) {
       const auto [at, added] = siteIndex.try_emplace(
           std::string(result.site), static_cast<std::uint32_t>(run.siteNames.size()));
@@ -189,7 +199,12 @@ void ConvertText(orvane::ConversionRun& conversion, std::string_view text, PageR
     std::string_view sourceSite;
     if (readLines && index < gReadSites.size()) sourceSite = gReadSites[index];
     ++index;
-    conversion.Convert({input, static_cast<long>(index), sourceSite, false}, line, sink);
+    // Numbered as the converter numbers them: a translated line by the file's line its
+    // record began on.
+    const long sourceLine = readLines && index - 1 < gReadSourceLines.size()
+                                ? gReadSourceLines[index - 1]
+                                : static_cast<long>(index);
+    conversion.Convert({input, sourceLine, sourceSite, false}, line, sink);
   });
 }
 
@@ -338,6 +353,7 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   orvane::analysis::SiteCollector collector;
   collector.Add(std::move(conversion.Sites()));
   gRunSites = std::move(collector.Sites());
+  gRunLineNumbers = gRun.lineNumbers;
   gAnalysis = PageAnalysis();
   return 1;
 }
@@ -539,6 +555,7 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
   gReadFlags = 0;
   gReadText.clear();
   gReadSites.clear();
+  gReadSourceLines.clear();
   orvane::DecodedText decoded = orvane::DecodeFileText(std::string_view(bytes, size));
   const orvane::InputFormat& format =
       orvane::InputFormatOfFile(std::string_view(name, nameSize), decoded.text);
@@ -574,6 +591,7 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
     for (std::size_t i = 0; i < book.lines.size(); ++i) {
       gReadSites.emplace_back(book.SiteOfLine(i));
     }
+    gReadSourceLines = book.sourceLines;
     if (book.withoutSenseColumn) gReadFlags |= 2;
     return 1;
   } catch (const orvane::ReaderStopped& stop) {
@@ -745,6 +763,32 @@ ORVANE_EXPORT int orvane_net_fault_at(int projection, int width, int height, dou
   return static_cast<int>(line);
 }
 
+// The emphasis of the fault of output line `line` (0-based) over the net as
+// orvane_net_svg draws it (`projection`, `width` and `height` as the drawing's), for the
+// fault the pointer or the caret is on: an SVG document of the same size that holds
+// only DrawNetEmphasis's shapes, in the result, laid over the drawing of the net so that
+// it is not written again. Returns 0, the result empty, when no fault of the net has that
+// line.
+ORVANE_EXPORT int orvane_net_emphasis_svg(int projection, int width, int height, int line) {
+  gResult.clear();
+  const auto& faults = gNet.faults;
+  // The faults keep the order of their lines.
+  const auto f =
+      std::lower_bound(faults.begin(), faults.end(), line,
+                       [](const orvane::NetFault& fault, int l) { return fault.outputLine < l; });
+  if (f == faults.end() || f->outputLine != line) return 0;
+  orvane::NetStyle style;
+  style.projection =
+      projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
+  style.emphasised = static_cast<std::size_t>(f - faults.begin());
+  orvane::WriteSvgDrawing([](std::string_view bytes) { gResult.append(bytes); }, std::max(width, 1),
+                          std::max(height, 1), "Emphasised fault",
+                          [&style](orvane::NetCanvas& canvas, const orvane::NetArea& area) {
+                            orvane::DrawNetEmphasis(canvas, area, gNet, style);
+                          });
+  return 1;
+}
+
 // Faults on the net of the last completed run, and the lines it left out.
 ORVANE_EXPORT std::size_t orvane_net_faults() {
   return gNet.faults.size();
@@ -820,8 +864,8 @@ ORVANE_EXPORT void orvane_settings_text() {
 // The analysis of the last completed run's sites, as `orvane-convert --analysis` makes
 // it of the same input with `--bootstrap bootstrap --seed SEED --exclude EXCLUDE`:
 // `seed` in decimal digits, `exclude` the left-out lines as --exclude takes them
-// ("12,15-18"; empty for none). Returns the number of sites analysed (the JSON and
-// the text report then wait for orvane_analysis_report), -1 for an exclude that does
+// ("12,15-18"; empty for none). Returns the number of sites analysed (the JSON, the
+// text report and the CSV then wait for orvane_analysis_report), -1 for an exclude that does
 // not read, -2 for a seed that does not.
 ORVANE_EXPORT int orvane_analysis(int bootstrap, const char* seed, std::size_t seedSize,
                                   const char* exclude, std::size_t excludeSize) {
@@ -836,16 +880,25 @@ ORVANE_EXPORT int orvane_analysis(int bootstrap, const char* seed, std::size_t s
   }
   std::vector<orvane::analysis::SiteFaults> sites = gRunSites;
   orvane::analysis::MarkExcluded(sites, made.exclude);
-  orvane::analysis::AnalysisWriter json(true);
-  orvane::analysis::AnalysisWriter text(false);
+  orvane::analysis::AnalysisWriter json(orvane::analysis::ReportForm::Json);
+  orvane::analysis::AnalysisWriter text(orvane::analysis::ReportForm::Text);
+  orvane::analysis::AnalysisWriter csv(orvane::analysis::ReportForm::Csv);
   for (const orvane::analysis::SiteFaults& site : sites) {
     const orvane::analysis::SiteAnalysis analysed =
         orvane::analysis::AnalyseSite(site.faults, made.options);
-    json.Add({site.site, &analysed});
-    text.Add({site.site, &analysed});
+    const orvane::analysis::NamedSite named[] = {{site.site, &analysed}};
+    json.Add(named[0]);
+    text.Add(named[0]);
+    csv.Add(named[0]);
+    for (const orvane::analysis::AnalysisTableRow& row : orvane::analysis::AnalysisTable(named)) {
+      made.table += row.computed ? '1' : '0';
+      for (const std::string& cell : row.cells) (made.table += '\t') += cell;
+      made.table += '\n';
+    }
   }
   made.json = json.Finish();
   made.text = text.Finish();
+  made.csv = csv.Finish();
   gAnalysis = std::move(made);
   return static_cast<int>(sites.size());
 }
@@ -857,9 +910,60 @@ ORVANE_EXPORT void orvane_analysis_defaults() {
   gResult = std::to_string(options.bootstrap) + '\n' + std::to_string(options.seed) + '\n';
 }
 
-// The last analysis in the result: 1 its JSON, 0 its text report.
-ORVANE_EXPORT void orvane_analysis_report(int json) {
-  gResult = json != 0 ? gAnalysis.json : gAnalysis.text;
+// The last analysis in the result, as --analysis writes it to a name ending in
+// ".txt" (`form` 0), ".json" (1) or ".csv" (2, the per-fault values).
+ORVANE_EXPORT void orvane_analysis_report(int form) {
+  gResult = form == 1 ? gAnalysis.json : form == 2 ? gAnalysis.csv : gAnalysis.text;
+}
+
+// The table of the last analysis as the desktop program's Analysis page shows it
+// (AnalysisTable), in the result: a line per site and method, "1" for a method
+// computed or "0", then a tab before each cell. The cells hold no tab or line break
+// (the engine writes control bytes of names and reasons as "?").
+ORVANE_EXPORT void orvane_analysis_table() {
+  gResult = gAnalysis.table;
+}
+
+// The plot options of the page's `method` (0 michael, 1 angelier, 2 iterative) and
+// `projection` (0 equal area, 1 equal angle).
+static orvane::PlotOptions PagePlotOptions(int method, int projection) {
+  orvane::PlotOptions options;
+  options.projection =
+      projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
+  options.method = method == 1   ? orvane::StressMethod::Angelier
+                   : method == 2 ? orvane::StressMethod::Iterative
+                                 : orvane::StressMethod::Michael;
+  return options;
+}
+
+// The emphasis of the fault of output line `line` (0-based) over the plot that
+// orvane_analysis_plot drew last with the same arguments, for the fault the pointer or
+// the caret is on: an SVG document of the same size holding only DrawAnalysisEmphasis's
+// shapes, in the result, laid over the plot so that its contours are not drawn again.
+// Returns 0, the result empty, when that plot is not the one drawn last, or the line's
+// fault is not among its site's analysed faults, or its kind has no net.
+ORVANE_EXPORT int orvane_analysis_emphasis_svg(int site, int kind, int method, int projection,
+                                               int line) {
+  gResult.clear();
+  if (site < 0 || gAnalysis.plottedSite != site) return 0;
+  if (kind < -1 || kind >= static_cast<int>(std::size(orvane::kPlotKinds))) return 0;
+  if (line < 0 || static_cast<std::size_t>(line) >= gRunLineNumbers.size()) return 0;
+  orvane::PlotOptions options = PagePlotOptions(method, projection);
+  options.emphasisedLine = gRunLineNumbers[static_cast<std::size_t>(line)];
+  std::optional<orvane::PlotKind> chosen;
+  if (kind >= 0) chosen = orvane::kPlotKinds[static_cast<std::size_t>(kind)];
+  const orvane::PlotSize size = orvane::SitesPlotSize(1, chosen);
+  orvane::WriteSvgDrawing([](std::string_view bytes) { gResult.append(bytes); }, size.width,
+                          size.height, "Emphasised fault",
+                          [&](orvane::NetCanvas& canvas, const orvane::NetArea& area) {
+                            orvane::DrawAnalysisEmphasis(canvas, area, gAnalysis.plotted, chosen,
+                                                         options);
+                          });
+  if (gResult.find("<g class=\"emphasis\">") == std::string::npos) {
+    gResult.clear();
+    return 0;
+  }
+  return 1;
 }
 
 // One site's plot of the last analysis as an SVG document in the result, as
@@ -880,12 +984,7 @@ ORVANE_EXPORT int orvane_analysis_plot(int site, int kind, int method, int proje
       gAnalysis.plotted = orvane::analysis::AnalyseSite(one.front().faults, gAnalysis.options);
       gAnalysis.plottedSite = site;
     }
-    orvane::PlotOptions options;
-    options.projection =
-        projection == 1 ? orvane::NetProjection::EqualAngle : orvane::NetProjection::EqualArea;
-    options.method = method == 1   ? orvane::StressMethod::Angelier
-                     : method == 2 ? orvane::StressMethod::Iterative
-                                   : orvane::StressMethod::Michael;
+    const orvane::PlotOptions options = PagePlotOptions(method, projection);
     const orvane::SitePlots plots[] = {{faults.site, &gAnalysis.plotted}};
     std::optional<orvane::PlotKind> chosen;
     if (kind >= 0) chosen = orvane::kPlotKinds[static_cast<std::size_t>(kind)];

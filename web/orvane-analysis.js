@@ -28,69 +28,36 @@
     return td;
   }
 
-  // The JSON's numbers (two decimals for angles, four for phi) as a geologist reads
-  // them, as the plots' legends write them: axes "045/07" in whole degrees, phi with
-  // two decimals, the mean misfit with one. Rounded half away from zero.
-  function fixed(v, decimals) {
-    const scale = 10 ** decimals;
-    const n = Math.round(Math.abs(v) * scale + 1e-7);
-    return `${v < 0 && n !== 0 ? '-' : ''}${(n / scale).toFixed(decimals)}`;
-  }
-  function axis(a) {
-    const trend = Number(fixed(a.trend, 0)) % 360;
-    const plunge = Number(fixed(a.plunge, 0));
-    return `${String(trend).padStart(3, '0')}/${String(plunge).padStart(2, '0')}`;
-  }
-  const degrees = (v) => `${fixed(v, 0)}°`;
-
-  // Michael's bootstrap: the cone of each axis beside it, phi's interval and the
-  // resamples used in the last column.
-  function confidenceText(c) {
-    if (!c) return '—';
-    if (c.used === 0) return c.reason;
-    const used = c.used === c.resamples ? `${c.resamples}` : `${c.used} of ${c.resamples}`;
-    return `φ ${fixed(c.phi[0], 2)}–${fixed(c.phi[1], 2)}, ${used} resamples`;
-  }
-
-  // One row per site and method; the site's cells span its three rows. A click on a
-  // row shows that site's plots.
-  function fillTable(report) {
-    const rows = [];
-    report.sites.forEach((site, index) => {
-      Object.keys(METHOD_NAMES).forEach((method, m) => {
-        const tr = document.createElement('tr');
-        tr.dataset.site = String(index);
-        tr.dataset.method = method;
-        if (m === 0) {
-          tr.className = 'site-first';
-          for (const text of [site.site, String(site.faults), String(site.left_out.length)]) {
-            const td = cell(tr, text, text === site.site ? 'site-name' : 'number');
-            td.rowSpan = 3;
-          }
-        }
-        cell(tr, METHOD_NAMES[method]);
-        const r = site.stress[method];
-        if (r.reason !== undefined) {
-          const td = cell(tr, r.reason, 'reason');
-          td.colSpan = 8;
-        } else {
-          const c = r.confidence && r.confidence.used > 0 ? r.confidence : null;
-          for (const name of ['sigma1', 'sigma2', 'sigma3']) {
-            cell(tr, axis(r[name]) + (c ? ` ±${degrees(c[name])}` : ''), 'axis');
-          }
-          cell(tr, fixed(r.phi, 2), 'number');
-          cell(tr, r.regime);
-          cell(tr, r.shmax === null ? 'undefined' : `${fixed(r.shmax, 0).padStart(3, '0')}°`, 'number');
-          cell(tr, `${fixed(r.mean_misfit, 1)}°`, 'number');
-          cell(tr, confidenceText(r.confidence));
-        }
-        tr.addEventListener('click', () => {
-          $('analysis-site').value = String(index);
-          $('analysis-method').value = method;
-          showPlot();
-        });
-        rows.push(tr);
+  // One row per site and method, the cells as the engine writes them for the desktop
+  // program's table too (rounded once from the full values, never from the JSON's);
+  // the site's first cells span its three rows. A click on a row shows that site's
+  // plots.
+  function fillTable(table) {
+    const rows = table.map((row, i) => {
+      const [site, method, faults, leftOut, ...values] = row.cells;
+      const index = Math.floor(i / 3);
+      const tr = document.createElement('tr');
+      tr.dataset.site = String(index);
+      tr.dataset.method = method;
+      if (i % 3 === 0) {
+        tr.className = 'site-first';
+        cell(tr, site, 'site-name').rowSpan = 3;
+        cell(tr, faults, 'number').rowSpan = 3;
+        cell(tr, leftOut, 'number').rowSpan = 3;
+      }
+      cell(tr, method);
+      if (!row.computed) {
+        cell(tr, values[0], 'reason').colSpan = values.length;
+      } else {
+        const classes = ['axis', 'axis', 'axis', 'number', '', 'number', 'number', ''];
+        values.forEach((text, k) => cell(tr, text, classes[k]));
+      }
+      tr.addEventListener('click', () => {
+        $('analysis-site').value = String(index);
+        $('analysis-method').value = method;
+        showPlot();
       });
+      return tr;
     });
     $('analysis-rows').replaceChildren(...rows);
   }
@@ -125,6 +92,28 @@
     };
   }
 
+  // The fault the pointer or the caret is on (orvane-page.js tells its output line with
+  // "orvane-emphasis"), drawn emphasised over the plot by the engine alone: the plot,
+  // whose contours take a while, stays.
+  let emphasisLine = null;
+  function showEmphasis() {
+    const frame = $('analysis-plot');
+    const old = frame.querySelector('svg.analysis-emphasis');
+    if (old) old.remove();
+    if (!analysis || emphasisLine === null || !frame.querySelector('svg')) return;
+    const svg = page.engine.analysisEmphasisSvg(plotChoice(), emphasisLine);
+    if (svg === null) return;
+    const drawing = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    const overlay = document.importNode(drawing, true);
+    overlay.classList.add('analysis-emphasis');
+    overlay.setAttribute('aria-hidden', 'true');
+    frame.append(overlay);
+  }
+  document.addEventListener('orvane-emphasis', (event) => {
+    emphasisLine = event.detail.line;
+    showEmphasis();
+  });
+
   // The chosen plot, drawn by the engine, put into the page as the SVG it is.
   function showPlot() {
     const frame = $('analysis-plot');
@@ -148,6 +137,7 @@
     const kind = $('analysis-kind').selectedOptions[0].textContent;
     frame.setAttribute('aria-label', `${kind}, site ${site}, ${METHOD_NAMES[choice.method]}`);
     $('export-plot-svg').disabled = false;
+    showEmphasis();
   }
 
   function options() {
@@ -182,10 +172,9 @@
     say('analysis-status', sites.length === 0 ? 'No site with converted faults.'
       : `${sites.length} ${sites.length === 1 ? 'site' : 'sites'}, ${faults.toLocaleString('en')} ` +
         `${faults === 1 ? 'fault' : 'faults'} analysed.`);
-    fillTable(made.report);
+    fillTable(made.table);
     offerSites(made.report);
-    $('export-analysis-json').disabled = false;
-    $('export-analysis-text').disabled = false;
+    for (const form of REPORT_FORMS) $(`export-analysis-${form}`).disabled = false;
     showStale(false);
     showPlot();
   }
@@ -194,8 +183,7 @@
     analysis = null;
     $('analysis-rows').replaceChildren();
     $('analysis-site').replaceChildren();
-    $('export-analysis-json').disabled = true;
-    $('export-analysis-text').disabled = true;
+    for (const form of REPORT_FORMS) $(`export-analysis-${form}`).disabled = true;
     say('analysis-status', text);
     showPlot();
   }
@@ -233,10 +221,18 @@
     return dot > 0 ? name.slice(0, dot) : name;
   }
 
-  function exportReport(json) {
+  // The reports as the converter's --analysis writes them, by the name's extension.
+  const REPORT_FORMS = ['json', 'text', 'csv'];
+  const REPORT_FILES = {
+    json: { extension: 'json', type: 'application/json' },
+    text: { extension: 'txt', type: 'text/plain' },
+    csv: { extension: 'csv', type: 'text/csv' },
+  };
+  function exportReport(form) {
     if (!analysis) return;
-    const name = `${baseName()}-analysis.${json ? 'json' : 'txt'}`;
-    page.download(json ? analysis.json : analysis.text, name, json ? 'application/json' : 'text/plain');
+    const file = REPORT_FILES[form];
+    const name = `${baseName()}-analysis.${file.extension}`;
+    page.download(analysis[form], name, file.type);
     say('analysis-export-status', `Exported ${name}.`);
   }
 
@@ -259,8 +255,9 @@
       if (analysis) showPlot();
     });
   }
-  $('export-analysis-json').addEventListener('click', () => exportReport(true));
-  $('export-analysis-text').addEventListener('click', () => exportReport(false));
+  for (const form of REPORT_FORMS) {
+    $(`export-analysis-${form}`).addEventListener('click', () => exportReport(form));
+  }
   $('export-plot-svg').addEventListener('click', () => {
     if (!analysis) return;
     const choice = plotChoice();

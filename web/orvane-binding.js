@@ -324,6 +324,14 @@
       return line < 0 ? null : { line, text: this.resultText() };
     },
 
+    // The emphasis of the fault of output line `line` (0-based) as an SVG document to lay
+    // over the net drawn with the same `projection`, `width` and `height`, or null when no
+    // fault on the net has that line.
+    netEmphasisSvg({ projection = 'equal-area', width = 1000, height = 800 }, line) {
+      const ok = this.m._orvane_net_emphasis_svg(projection === 'equal-angle' ? 1 : 0, width, height, line);
+      return ok ? this.resultBytes() : null;
+    },
+
     // { faults, skipped }: faults on the net and lines left out of it.
     netCounts() {
       return { faults: this.m._orvane_net_faults(), skipped: this.m._orvane_net_skipped() };
@@ -347,8 +355,12 @@
     // Analyses every site of the last completed run. `options`: bootstrap (resamples of
     // michael's bootstrap), seed (a text of decimal digits: a seed may exceed what a
     // JavaScript number holds), exclude (the left-out lines as --exclude takes them,
-    // "12,15-18", '' for none). Returns { json, text, report }: the JSON and the text
-    // report byte for byte as the converter writes them, and the JSON parsed; or
+    // "12,15-18", '' for none). Returns { json, text, csv, table, report }: the JSON,
+    // the text report and the CSV of the per-fault values byte for byte as the
+    // converter writes them, the table's rows as the desktop program shows them
+    // ({ computed, cells: the texts of its columns Site, Method, Faults, Left out, σ1,
+    // σ2, σ3, φ, Regime, SHmax, Mean misfit, 95 % confidence }, a row per site and
+    // method), and the JSON parsed; or
     // { error: 'exclude' | 'seed' } when that option does not read.
     analyse(options = {}) {
       const o = Object.assign(this.analysisDefaults(), options);
@@ -360,7 +372,25 @@
       const json = this.resultText();
       this.m._orvane_analysis_report(0);
       const text = this.resultText();
-      return { json, text, report: JSON.parse(json) };
+      this.m._orvane_analysis_report(2);
+      const csv = this.resultText();
+      this.m._orvane_analysis_table();
+      const table = this.resultText().split('\n').slice(0, -1).map((line) => {
+        const [computed, ...cells] = line.split('\t');
+        return { computed: computed === '1', cells };
+      });
+      return { json, text, csv, table, report: JSON.parse(json) };
+    },
+
+    // The emphasis of the fault of output line `line` (0-based) as an SVG text to lay
+    // over the plot analysisPlotSvg drew last with the same choice, or null when that
+    // plot does not show the line's fault.
+    analysisEmphasisSvg({ site = 0, kind = 'stress', method = 'michael', projection = 'equal-area' } = {}, line) {
+      const k = kind === 'all' ? -1 : PLOT_KINDS.indexOf(kind);
+      if (kind !== 'all' && k < 0) return null;
+      const ok = this.m._orvane_analysis_emphasis_svg(site, k, Math.max(0, METHODS.indexOf(method)),
+        projection === 'equal-angle' ? 1 : 0, line);
+      return ok ? this.resultText() : null;
     },
 
     // One site's plot of the last analysis as an SVG text, or null. site: an index of

@@ -563,6 +563,7 @@
     const key = netKey();
     if (netDrawn === key) return;
     netDrawn = key;
+    emphasise(); // none until the new drawing is on the page
     const what = net
       ? `${plural(net.faults, 'fault', 'faults')} drawn, ${plural(net.skipped, 'line', 'lines')} left out`
       : 'no run yet';
@@ -595,6 +596,7 @@
     netImage.alt = alt;
     netImage.dataset.drawn = key;
     if (netDrawn === key) say('net-status', '');
+    emphasise();
   }
 
   // Hovering over a fault of the net drawn shows its output line, as in the desktop
@@ -613,7 +615,65 @@
     const title = fault ? `Output line ${fault.line + 1}: ${fault.text}` : '';
     if (netImage.title !== title) netImage.title = title;
     netImage.style.cursor = fault ? 'pointer' : '';
+    pointedLine = fault ? fault.line : null;
+    emphasise();
   });
+  netImage.addEventListener('mouseleave', () => {
+    pointedLine = null;
+    emphasise();
+  });
+
+  // The fault under the pointer on the net, else the one of the input or output line
+  // under the pointer, else of the line the caret is on (an input line while the output
+  // is of the input as it is), drawn emphasised over the net: the engine draws it alone,
+  // laid over the drawing, which stays.
+  const netEmphasis = $('net-emphasis');
+  let pointedLine = null; // output line of the fault under the pointer
+  let textLine = null; // the input or output line under the pointer
+  let caretLine = null; // output line of the caret's line
+  let emphasisShown = null; // "netKey line" of the emphasis on the page
+  let emphasisUrl = null;
+  let announced = null; // the line last told to the Analysis panel
+  function emphasise() {
+    const line = pointedLine !== null ? pointedLine : textLine !== null ? textLine : caretLine;
+    if (line !== announced) {
+      announced = line;
+      document.dispatchEvent(new CustomEvent('orvane-emphasis', { detail: { line } }));
+    }
+    const drawn = net !== null && netImage.dataset.drawn === netKey() && netDrawn === netKey();
+    const key = drawn && line !== null ? `${netKey()} ${line}` : null;
+    if (key === emphasisShown) return;
+    emphasisShown = key;
+    const svg = key === null ? null
+      : engine.netEmphasisSvg({ projection: netProjection(), width: NET_WIDTH, height: NET_HEIGHT }, line);
+    if (emphasisUrl) URL.revokeObjectURL(emphasisUrl);
+    emphasisUrl = svg === null ? null : URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    netEmphasis.hidden = svg === null;
+    netEmphasis.dataset.line = svg === null ? '' : String(line);
+    if (svg === null) netEmphasis.removeAttribute('src');
+    else netEmphasis.src = emphasisUrl;
+  }
+  function caretMoved(editor) {
+    if (editor === input && inputEditedSinceRun) return;
+    caretLine = editor.caretLine();
+    emphasise();
+  }
+  for (const editor of [input, output]) {
+    for (const type of ['mouseup', 'keyup', 'focus']) {
+      editor.textarea.addEventListener(type, () => caretMoved(editor));
+    }
+    editor.box.addEventListener('mousemove', (event) => {
+      const line = editor === input && inputEditedSinceRun ? -1 : editor.lineAtPoint(event.clientY);
+      const over = line < 0 ? null : line;
+      if (over === textLine) return;
+      textLine = over;
+      emphasise();
+    });
+    editor.box.addEventListener('mouseleave', () => {
+      textLine = null;
+      emphasise();
+    });
+  }
   netImage.addEventListener('click', (event) => {
     const fault = netFaultAtPointer(event);
     if (!fault || fault.line >= output.lineCount) return;

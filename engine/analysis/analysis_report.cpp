@@ -17,6 +17,9 @@ namespace {
 
 constexpr double kScale[] = {1, 10, 100, 1000, 10000};
 
+// Why a bootstrap gives no confidence.
+constexpr std::string_view kNoResample = "no resample determined the tensor";
+
 // An integer in decimal digits, without the locale that std::to_string would consult.
 template <typename T>
 std::string Int(T n) {
@@ -203,7 +206,7 @@ void StressJson(Json& j, const StressResult& r, bool iterative) {
     j.Integer(c.seed);
     if (c.used == 0) {
       j.Key("reason");
-      j.String("no resample determined the tensor");
+      j.String(kNoResample);
     } else {
       j.Key("sigma1");
       j.Number(c.sigma1, 2);
@@ -442,7 +445,7 @@ void SiteText(std::string& out, const NamedSite& site) {
                ", sigma3 " + Fixed(c.sigma3, 1) + " degrees; phi " + Fixed(c.phiLow, 2) + " to " +
                Fixed(c.phiHigh, 2) + "\n";
       else
-        out += "    no resample determined the tensor\n";
+        out += "    " + std::string(kNoResample) + "\n";
     }
     if (r.computed && &r == &a.iterative && !r.converged)
       out += "  iterative: not converged after " + Int(r.rounds) + " rounds\n";
@@ -608,6 +611,58 @@ std::string AnalysisText(std::span<const NamedSite> sites) {
   AnalysisWriter writer(false);
   for (const NamedSite& site : sites) writer.Add(site);
   return writer.Finish();
+}
+
+std::vector<AnalysisTableRow> AnalysisTable(std::span<const NamedSite> sites) {
+  static constexpr std::string_view kDegree = "\xC2\xB0";
+  // An axis in whole degrees as geologists write it: "214/08".
+  const auto axis = [](const Vector3& v) {
+    const Axis a = AxisOf(v);
+    return Fixed(a.trend, 0, 360, 3) + "/" + Fixed(a.plunge, 0, 0, 2);
+  };
+  std::vector<AnalysisTableRow> rows;
+  for (const NamedSite& site : sites) {
+    const SiteAnalysis& a = *site.analysis;
+    const std::pair<std::string_view, const StressResult*> methods[] = {
+        {"michael", &a.michael}, {"angelier", &a.angelier}, {"iterative", &a.iterative}};
+    for (const auto& [name, result] : methods) {
+      const StressResult& r = *result;
+      AnalysisTableRow row;
+      row.computed = r.computed;
+      auto& c = row.cells;
+      c[0] = Clean(site.name);
+      c[1] = name;
+      c[2] = Int(a.faults.size());
+      c[3] = Int(a.leftOut.size());
+      if (!r.computed) {
+        c[4] = Clean(r.reason);
+        rows.push_back(std::move(row));
+        continue;
+      }
+      const bool cones = r.hasConfidence && r.confidence.used > 0;
+      const Confidence& k = r.confidence;
+      const auto cone = [&](double degrees) {
+        return cones ? " \xC2\xB1" + Fixed(degrees, 0) + std::string(kDegree) : std::string();
+      };
+      c[4] = axis(r.sigma1) + cone(k.sigma1);
+      c[5] = axis(r.sigma2) + cone(k.sigma2);
+      c[6] = axis(r.sigma3) + cone(k.sigma3);
+      c[7] = Fixed(r.phi, 2);
+      c[8] = Clean(r.regime);
+      c[9] = r.shmaxDefined ? Fixed(r.shmax, 0, 180, 3) + std::string(kDegree) : "undefined";
+      c[10] = Fixed(r.meanMisfit, 1) + std::string(kDegree);
+      if (cones) {
+        c[11] =
+            "\xCF\x86 " + Fixed(k.phiLow, 2) + "\xE2\x80\x93" + Fixed(k.phiHigh, 2) + ", " +
+            (k.used == k.resamples ? Int(k.resamples) : Int(k.used) + " of " + Int(k.resamples)) +
+            " resamples";
+      } else if (r.hasConfidence) {
+        c[11] = kNoResample;
+      }
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
 }
 
 std::string AnalysisCsv(std::span<const NamedSite> sites) {

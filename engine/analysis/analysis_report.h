@@ -59,9 +59,12 @@
 // No site at all is the header alone.
 #pragma once
 
+#include <array>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/fault_analysis.h"
 
@@ -81,6 +84,26 @@ ReportForm ReportFormOfName(std::string_view fileName);
 std::string AnalysisJson(std::span<const NamedSite> sites);
 std::string AnalysisText(std::span<const NamedSite> sites);
 std::string AnalysisCsv(std::span<const NamedSite> sites);
+
+// The analysis as the desktop program's Analysis page and the web page's Analysis
+// panel show it in their tables: a row per site and method (michael, angelier,
+// iterative), the texts of kAnalysisTableColumns rounded once from the full values.
+// Axes "150/01" in whole degrees, with michael's 95 % cone when its bootstrap gave
+// one ("150/01 ±7°"); phi "0.57"; SHmax "150°" or "undefined"; the mean misfit "1.7°";
+// the confidence "φ 0.50–0.68, 1000 resamples" ("… 950 of 1000 resamples", or why
+// no resample counted), empty for the methods without a bootstrap. A method not
+// computed gives its reason in the σ1 column and leaves the ones after it empty.
+// clang-format off
+inline constexpr std::string_view kAnalysisTableColumns[] = {
+    "Site", "Method", "Faults", "Left out", "\xCF\x83" "1", "\xCF\x83" "2", "\xCF\x83" "3",
+    "\xCF\x86", "Regime", "SHmax", "Mean misfit", "95 % confidence"};  // sigma, phi
+// clang-format on
+inline constexpr std::size_t kAnalysisTableWidth = std::size(kAnalysisTableColumns);
+struct AnalysisTableRow {
+  bool computed = false;
+  std::array<std::string, kAnalysisTableWidth> cells;
+};
+std::vector<AnalysisTableRow> AnalysisTable(std::span<const NamedSite> sites);
 
 // The same bytes built one site at a time, so that a caller with many sites need hold
 // only one site's analysis (its right dihedra grid) at a time.

@@ -45,10 +45,13 @@ void SiteCollector::Add(std::vector<SiteFaults>&& block) {
 }
 
 std::vector<SiteFaults> SitesOfLines(std::span<const LineResult> lines,
-                                     const ConversionOptions& options) {
+                                     const ConversionOptions& options,
+                                     std::span<const long> sourceLines) {
   std::vector<SiteFaults> block;
-  long line = 0;
-  for (const LineResult& result : lines) AddLineFault(block, result, ++line, options);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const long line = i < sourceLines.size() ? sourceLines[i] : static_cast<long>(i) + 1;
+    AddLineFault(block, lines[i], line, options);
+  }
   SiteCollector collector;
   collector.Add(std::move(block));
   return std::move(collector.Sites());

@@ -48,10 +48,12 @@ class SiteCollector {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-// The sites of a whole run's records, record i being source line i + 1 (the window's
-// lines): what the converter gathers from the same lines.
+// The sites of a whole run's records, record i being source line sourceLines[i], or
+// i + 1 beyond them (the lines of a text that was not translated from another
+// format): what the converter gathers from the same lines.
 std::vector<SiteFaults> SitesOfLines(std::span<const LineResult> lines,
-                                     const ConversionOptions& options);
+                                     const ConversionOptions& options,
+                                     std::span<const long> sourceLines = {});
 
 // Inclusive ranges of source lines: "12,15-18" is {12, 12}, {15, 18}.
 struct LineRange {

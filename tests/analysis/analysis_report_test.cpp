@@ -165,6 +165,41 @@ TEST(AnalysisCsv, RowsOfFaultsAnalysedAndLeftOutByLine) {
   EXPECT_EQ(writer.Finish(), AnalysisCsv(sites));
 }
 
+// The tables' texts are rounded once from the full values: a mean misfit of 2.0499
+// that the JSON writes as 2.05 is 2.0 degrees, never 2.1; trends and SHmax that round
+// to 360 and 180 are 000; cones only where the bootstrap gave them.
+TEST(AnalysisTable, CellsRoundedOnceFromTheFullValues) {
+  SiteAnalysis a = SmallSite();
+  a.michael.meanMisfit = 2.0499;
+  SiteAnalysis b = SmallSite();
+  b.michael.sigma1 = DirectionOf(359.6, 0.4);
+  b.michael.shmax = 179.7;
+  b.michael.confidence.used = 0;
+  const NamedSite sites[] = {{"north \"quarry\"", &a}, {"b", &b}};
+  ASSERT_NE(AnalysisJson(sites).find("\"mean_misfit\":2.05,"), std::string::npos);
+  using Cells = std::vector<std::string>;
+  const Cells expected[] = {
+      {"north \"quarry\"", "michael", "2", "1", "000/90 ±9°", "100/00 ±20°", "010/00 ±9°", "0.40",
+       "pure extensive", "100°", "2.0°", "φ 0.25–0.63, 998 of 1000 resamples"},
+      {"north \"quarry\"", "angelier", "2", "1", "needs at least 3 faults on distinct planes", "",
+       "", "", "", "", "", ""},
+      {"north \"quarry\"", "iterative", "2", "1", "000/90", "100/00", "010/00", "0.00",
+       "radial extensive", "undefined", "11.3°", ""},
+      {"b", "michael", "2", "1", "000/00", "100/00", "010/00", "0.40", "pure extensive", "000°",
+       "27.1°", "no resample determined the tensor"},
+  };
+  const std::vector<AnalysisTableRow> rows = AnalysisTable(sites);
+  ASSERT_EQ(rows.size(), 6u);
+  const std::size_t checked[] = {0, 1, 2, 3};
+  for (std::size_t i = 0; i < std::size(checked); ++i) {
+    const AnalysisTableRow& row = rows[checked[i]];
+    EXPECT_EQ(Cells(row.cells.begin(), row.cells.end()), expected[i]) << i;
+    EXPECT_EQ(row.computed, checked[i] != 1);
+  }
+  EXPECT_EQ(kAnalysisTableColumns[4], "σ1");
+  EXPECT_EQ(kAnalysisTableColumns[11], "95 % confidence");
+}
+
 TEST(ReportFormOfName, ExtensionInAnyCase) {
   const struct {
     const char* name;

@@ -18,6 +18,7 @@
 #include "analysis_view.h"
 #include "controls.h"
 #include "program_fixture.h"
+#include "stereonet_view.h"
 
 using namespace orvane::app;
 using namespace orvane::app::testing;
@@ -115,17 +116,33 @@ class AnalysisViewTest : public QObject {
         QCOMPARE(cell(1), QString(methods[m]));
         QCOMPARE(cell(2), QString::number(site["faults"].toInt()));
         QCOMPARE(cell(3), QString::number(site["left_out"].toArray().size()));
-        QCOMPARE(cell(4), AxisOf(r["sigma1"].toObject()));
-        QCOMPARE(cell(5), AxisOf(r["sigma2"].toObject()));
-        QCOMPARE(cell(6), AxisOf(r["sigma3"].toObject()));
+        QCOMPARE(cell(4).left(6), AxisOf(r["sigma1"].toObject()));
+        QCOMPARE(cell(5).left(6), AxisOf(r["sigma2"].toObject()));
+        QCOMPARE(cell(6).left(6), AxisOf(r["sigma3"].toObject()));
         QCOMPARE(cell(7).toDouble(), std::round(r["phi"].toDouble() * 100) / 100);
         QCOMPARE(cell(8), r["regime"].toString());
-        QCOMPARE(cell(9), QString::number(std::lround(r["shmax"].toDouble())) + "°");
+        QCOMPARE(cell(9),
+                 QString("%1°").arg(std::lround(r["shmax"].toDouble()) % 180, 3, 10, QChar('0')));
         QVERIFY2(std::abs(cell(10).chopped(1).toDouble() - r["mean_misfit"].toDouble()) <= 0.051,
                  qPrintable(cell(10)));
         QCOMPARE(cell(11).isEmpty(), m != 0);  // only michael has a bootstrap
       }
     }
+    // Every cell is the engine's text for the tables, which the web page shows too.
+    for (int s = 0; s < 3; ++s) {
+      a.SiteChooser()->setCurrentIndex(s);
+      const std::string name = a.ChosenSite().toStdString();
+      const orvane::analysis::NamedSite site[] = {{name, a.ChosenAnalysis()}};
+      const auto rows = orvane::analysis::AnalysisTable(site);
+      QCOMPARE(rows.size(), std::size_t{3});
+      for (int m = 0; m < 3; ++m) {
+        for (int c = 0; c < a.SiteTable()->columnCount(); ++c) {
+          QCOMPARE(a.SiteTable()->item(s * 3 + m, c)->text(),
+                   QString::fromStdString(rows[static_cast<std::size_t>(m)].cells[c]));
+        }
+      }
+    }
+    a.SiteChooser()->setCurrentIndex(0);
     // A click on a row chooses its site and method; the plot follows the choosers.
     QTest::mouseClick(a.SiteTable()->viewport(), Qt::LeftButton, {},
                       a.SiteTable()->visualItemRect(a.SiteTable()->item(5, 3)).center());
@@ -188,6 +205,125 @@ class AnalysisViewTest : public QObject {
     QVERIFY(c.hasSelection());
     QCOMPARE(w.RichEdit1->document()->findBlock(c.selectionStart()).blockNumber(), 5);
     QCOMPARE(c.selectedText(), QString("276 37 241 32 R"));
+  }
+
+  // The caret's line in the Input or Output page, or a listed fault, emphasises its
+  // fault on the Stereonet page's net and on the Analysis page's plot.
+  void caretAndListedFaultEmphasiseTheFault() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    p.Convert(kOneBadFault);
+    AnalysisView& a = *w.Analysis1;
+    StereonetView& net = *w.Stereonet1;
+    const auto netLine = [&net]() -> int {
+      const auto f = net.EmphasisedFault();
+      return f ? net.Data().faults[*f].outputLine : -1;
+    };
+    QWidget* plot = a.findChild<QWidget*>("AnalysisPlotView1");
+    QVERIFY(plot);
+    // Pixels of the emphasis colour in the plot as painted.
+    const auto emphasised = [plot] {
+      const QImage image = plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb colour =
+          qRgb(orvane::kEmphasisColour.r, orvane::kEmphasisColour.g, orvane::kEmphasisColour.b);
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+      }
+      return count;
+    };
+    w.PageControl1->setCurrentWidget(w.TabSheet4);
+    a.KindChooser()->setCurrentIndex(3);  // hoeppener
+    QCOMPARE(emphasised(), 0);
+    QCOMPARE(netLine(), -1);
+
+    QTextCursor caret(w.RichEdit1->document()->findBlockByNumber(2));
+    w.RichEdit1->setTextCursor(caret);
+    QCOMPARE(netLine(), 2);
+    QCOMPARE(a.EmphasisedLine(), std::optional<long>(3));
+    QVERIFY(emphasised() > 20);
+    QTextCursor outputCaret(w.RichEdit2->document()->findBlockByNumber(8));
+    w.RichEdit2->setTextCursor(outputCaret);
+    QCOMPARE(netLine(), 8);
+    QCOMPARE(a.EmphasisedLine(), std::optional<long>(9));
+    // The comment line: no fault.
+    w.RichEdit1->setTextCursor(QTextCursor(w.RichEdit1->document()->findBlockByNumber(0)));
+    QCOMPARE(netLine(), -1);
+    QCOMPARE(emphasised(), 0);
+
+    // The listed fault of line 6 (0-based 5), under the mouse, and as its row becomes
+    // current.
+    QCOMPARE(a.FaultList()->rowCount(), 1);
+    a.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&a));
+    QTest::mouseMove(a.FaultList()->viewport(),
+                     a.FaultList()->visualItemRect(a.FaultList()->item(0, 2)).center());
+    QTRY_COMPARE(a.EmphasisedLine(), std::optional<long>(6));
+    QCOMPARE(netLine(), 5);
+    w.RichEdit1->setTextCursor(QTextCursor(w.RichEdit1->document()->findBlockByNumber(1)));
+    QCOMPARE(netLine(), 1);
+    a.FaultList()->setCurrentCell(0, 2);
+    QCOMPARE(a.EmphasisedLine(), std::optional<long>(6));
+    QCOMPARE(netLine(), 5);
+    QVERIFY(emphasised() > 20);
+  }
+
+  // A spreadsheet's faults are numbered by the file's lines, as the converter numbers
+  // them (a title above the header, a comment over two lines), not by the Input page's
+  // translated lines; a click on a listed fault still shows its Input line.
+  void spreadsheetFaultsByTheirSourceLines() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cliff.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "Cliff above the quarry\n"
+        "dip_direction,dip,trend,plunge,sense,comment\n"
+        "276,37,241,32,N,\"striae\nclear\"\n"
+        "242,34,231,33,N,\n"
+        "105,45,88,43,N,\n"
+        "283,29,254,26,N,\n"
+        "276,37,241,32,R,opposite\n"
+        "186,59,230,50,N,\n"
+        "359,71,59,56,N,\n"
+        "145,55,193,44,N,\n"
+        "169,50,206,43,N,\n"
+        "288,27,260,24,N,\n");
+    file.close();
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    QVERIFY(w.LoadInputFile(path));
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    AnalysisView& a = *w.Analysis1;
+    const QByteArray json = ConverterAnalysis(path, "a.json");
+    QVERIFY2(json.contains("\"faults_detail\":[{\"line\":3,"), json.left(300).constData());
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)), json);
+    QCOMPARE(Bytes(a.Report(ReportForm::Csv)), ConverterAnalysis(path, "a.csv"));
+    // The poor fault is the file's line 8, the Input page's translated line elsewhere.
+    QCOMPARE(a.FaultList()->rowCount(), 1);
+    QCOMPARE(a.FaultList()->item(0, 1)->text(), QString("8"));
+    const int input = a.InputLineOf(8);
+    QVERIFY(input >= 0 && input != 7);
+    QCOMPARE(a.SourceLineOf(input), 8L);
+    QCOMPARE(a.PoorLines(), std::vector<long>{input + 1});
+    w.PageControl1->setCurrentWidget(w.TabSheet4);
+    QTest::mouseClick(a.FaultList()->viewport(), Qt::LeftButton, {},
+                      a.FaultList()->visualItemRect(a.FaultList()->item(0, 1)).center());
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
+    const QTextCursor c = w.RichEdit1->textCursor();
+    QCOMPARE(w.RichEdit1->document()->findBlock(c.selectionStart()).blockNumber(), input);
+    QVERIFY2(c.selectedText().contains(QRegularExpression("^ *276\\D+37\\D.*R")),
+             qPrintable(c.selectedText()));
+    // Leaving it out by its source line is the converter's --exclude 8.
+    a.SetLeftOut(8, true);
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)),
+             ConverterAnalysis(path, "x.json", {"--exclude", "8"}));
+    // Once the text is edited it is numbered by its own lines.
+    a.SetLeftOut(8, false);
+    w.RichEdit1->moveCursor(QTextCursor::End);
+    w.RichEdit1->insertPlainText("\n");
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QCOMPARE(a.SourceLineOf(input), long{input} + 1);
   }
 
   void leavingFaultsOutIsTheConvertersExclude() {

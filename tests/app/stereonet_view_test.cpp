@@ -1,6 +1,7 @@
 // The Stereonet page on its own, offscreen: where the run came from on the page and
 // in its export, the projection control, the drawing made once per run, projection
 // and size, and the fault under the mouse.
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,6 +85,19 @@ QImage Expected(const StereonetView& view, NetProjection projection) {
   painter.setFont(view.font());
   NetStyle style = view.Style();
   style.projection = projection;
+  DrawStereonet(painter, QRectF(QPointF(0, 0), view.NetRect().size()), view.Data(), style);
+  painter.end();
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The net with one fault emphasised, painted whole.
+QImage ExpectedEmphasised(const StereonetView& view, std::size_t fault) {
+  QImage image(view.NetRect().size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(view.font());
+  NetStyle style = view.Style();
+  style.emphasised = fault;
   DrawStereonet(painter, QRectF(QPointF(0, 0), view.NetRect().size()), view.Data(), style);
   painter.end();
   return image.convertToFormat(QImage::Format_RGB32);
@@ -267,6 +281,67 @@ class StereonetViewTest : public QObject {
     QTest::mouseClick(&view, Qt::LeftButton, {}, empty);
     QTest::mouseClick(&view, Qt::RightButton, {}, PointOf(view, 0));
     QCOMPARE(clicked.size(), 0);
+  }
+
+  // The fault under the mouse, else the one of the line the window points at, is
+  // painted emphasised as DrawNet draws it, over the drawing kept: none is made again.
+  void hoverAndLineEmphasiseAFaultOverTheKeptDrawing() {
+    StereonetView& view = *view_;
+    const int made = view.DrawingsMade();
+    QCOMPARE(view.EmphasisedFault(), std::nullopt);
+    QTest::mouseMove(&view, PointOf(view, 1));
+    QCOMPARE(view.EmphasisedFault(), std::optional<std::size_t>(1));
+    QCOMPARE(Shown(view), ExpectedEmphasised(view, 1));
+    QVERIFY(Shown(view) != Expected(view, NetProjection::EqualArea));
+    view.EmphasiseLine(4);  // the plane alone, fault 2; the mouse still wins
+    QCOMPARE(view.EmphasisedFault(), std::optional<std::size_t>(1));
+    QTest::mouseMove(&view, view.NetRect().bottomRight() - QPoint(5, 5));
+    QCOMPARE(view.EmphasisedFault(), std::optional<std::size_t>(2));
+    QCOMPARE(Shown(view), ExpectedEmphasised(view, 2));
+    view.EmphasiseLine(3);  // an error line: no fault
+    QCOMPARE(view.EmphasisedFault(), std::nullopt);
+    QCOMPARE(Shown(view), Expected(view, NetProjection::EqualArea));
+    QCOMPARE(view.DrawingsMade(), made);
+    // Another projection keeps the line's fault.
+    view.EmphasiseLine(5);
+    view.SetProjection(NetProjection::EqualAngle);
+    QCOMPARE(view.EmphasisedFault(), std::optional<std::size_t>(3));
+    QCOMPARE(Shown(view), ExpectedEmphasised(view, 3));
+  }
+
+  // On a net of 100,000 faults a hover paints the emphasis over the drawing kept.
+  void hoverOnAHundredThousandFaults() {
+    StereonetView& view = *view_;
+    NetData many;
+    for (int i = 0; i < 100000; ++i) {
+      NetFault f;
+      f.dipDirection = (i * 37) % 360;
+      f.dip = 5 + (i * 13) % 85;
+      f.hasLineation = true;
+      f.trend = f.dipDirection;
+      f.plunge = f.dip;
+      f.sense = 'N';
+      f.outputLine = i;
+      many.faults.push_back(f);
+    }
+    view.SetData(many);
+    view.repaint();
+    const int made = view.DrawingsMade();
+    QPoint point = PointOf(view, 0);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseMove(&view, point);
+    view.repaint();
+    const qint64 first = timer.elapsed();  // the hit test is prepared on the first
+    point += QPoint(30, 0);
+    timer.restart();
+    QTest::mouseMove(&view, point);
+    view.repaint();
+    const qint64 next = timer.elapsed();
+    qInfo("hover on 100,000 faults: %lld ms (first, with the hit test made), then %lld ms", first,
+          next);
+    QVERIFY(view.EmphasisedFault().has_value());
+    QCOMPARE(view.DrawingsMade(), made);
   }
 
  private:

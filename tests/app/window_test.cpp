@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -349,6 +350,30 @@ class WindowTest : public QObject {
     Program p(Settings());
     QCOMPARE(p.form1->size(), QSize(445, 351));
     QVERIFY(screen.contains(p.form1->geometry().center()));
+  }
+
+  // At the first size the four pages' tabs are in view whole; made longer by "(out of
+  // date)", the last ones are reached with the tab bar's arrows.
+  void everyTabInViewAtTheFirstSize() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(445, 351));
+    p.Convert(kBook);
+    const QTabBar* bar = w.PageControl1->tabBar();
+    QCOMPARE(bar->count(), 4);
+    for (int i = 0; i < bar->count(); ++i) {
+      QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(QString("%1 at %2..%3 of %4")
+                                                                     .arg(bar->tabText(i))
+                                                                     .arg(bar->tabRect(i).left())
+                                                                     .arg(bar->tabRect(i).right())
+                                                                     .arg(bar->width())));
+    }
+    w.Edit1->setText("7");
+    QCOMPARE(bar->tabText(3), QString("Analysis (out of date)"));
+    QVERIFY(bar->usesScrollButtons());
+    QCOMPARE(bar->tabToolTip(3), bar->tabText(3));
   }
 
   void stereonetPageTellsWhereItCameFrom() {

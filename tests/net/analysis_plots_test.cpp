@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -328,6 +329,82 @@ TEST(AnalysisPlots, KinematicsAndHoeppenerTurnToContoursForLargeSets) {
   const RecordingCanvas densePoles = Draw(large, PlotKind::Hoeppener);
   EXPECT_TRUE(densePoles.In("poles", Shape::kCircle).empty());
   EXPECT_FALSE(densePoles.In("density", Shape::kPolyline).empty());
+}
+
+// Where contours stand for a large set's faults, the fault pointed at still shows:
+// drawn last on each net, over the contours, along its own plane, with its slip
+// arrow, and its point on the Mohr diagram; DrawAnalysisEmphasis alone paints the same,
+// for one plot or the grid.
+TEST(AnalysisPlots, EmphasisedFaultIsDrawnLastOverTheContours) {
+  const std::vector<FaultSlip> many = KnownSite(static_cast<int>(kDensityFaults) + 1);
+  const SiteAnalysis large = Analyse(many, 0);
+  const FaultSlip& chosen = many[1234];
+  PlotOptions options;
+  options.emphasisedLine = chosen.line;
+  for (const PlotKind kind :
+       {PlotKind::Kinematics, PlotKind::Hoeppener, PlotKind::Stress, PlotKind::Dihedra}) {
+    const RecordingCanvas canvas = Draw(large, kind, options);
+    EXPECT_EQ(canvas.groupsOpened.back(), "emphasis") << PlotKindName(kind);
+    if (kind == PlotKind::Kinematics || kind == PlotKind::Hoeppener) {
+      EXPECT_FALSE(canvas.In("density", Shape::kPolyline).empty());
+    }
+    const std::vector<Shape> emphasis = canvas.From("emphasis");
+    ASSERT_GE(emphasis.size(), 4u);
+    const Shape& circle = emphasis[1];
+    EXPECT_EQ(circle.stroke->colour, kEmphasisColour);
+    EXPECT_EQ(circle.stroke->width, kEmphasisWidth);
+    // Every point of the circle is a direction in the fault's plane.
+    const NetPlacement net = PlacementOf(canvas);
+    for (const NetXY& q : circle.points) {
+      const Vector3 v = DirectionAtPoint(net.FromCanvas(q), NetProjection::EqualArea);
+      EXPECT_NEAR(Dot(v, chosen.normal), 0, 1e-6);
+    }
+    // The lineation's point lies where the slip plots, and the arrow is there.
+    const NetXY at = net.ToCanvas(ProjectVector(chosen.slip, NetProjection::EqualArea));
+    EXPECT_NEAR(emphasis.back().points[0].x, at.x, 1e-9);
+    EXPECT_NEAR(emphasis.back().points[0].y, at.y, 1e-9);
+    EXPECT_EQ(std::count_if(emphasis.begin(), emphasis.end(),
+                            [](const Shape& s) {
+                              return s.kind == Shape::kPolygon && s.fill == kEmphasisColour;
+                            }),
+              1);
+
+    RecordingCanvas alone;
+    DrawAnalysisEmphasis(alone, kArea, large, kind, options);
+    ASSERT_EQ(alone.shapes.size(), emphasis.size());
+    for (std::size_t i = 0; i < emphasis.size(); ++i) {
+      EXPECT_TRUE(testing::SameShape(alone.shapes[i], emphasis[i])) << i;
+    }
+  }
+  // On the Mohr diagram its point, where the diagram draws it, larger and last; nothing
+  // on the misfit histogram, nor for a line not analysed.
+  const RecordingCanvas mohr = Draw(large, PlotKind::Mohr, options);
+  EXPECT_EQ(mohr.groupsOpened.back(), "emphasis");
+  const std::vector<Shape> mohrEmphasis = mohr.From("emphasis");
+  ASSERT_EQ(mohrEmphasis.size(), 1u);
+  const Shape drawnPoint = mohr.In("faults", Shape::kCircle).at(1234);
+  EXPECT_EQ(mohrEmphasis[0].points[0].x, drawnPoint.points[0].x);
+  EXPECT_EQ(mohrEmphasis[0].points[0].y, drawnPoint.points[0].y);
+  EXPECT_EQ(mohrEmphasis[0].fill, kEmphasisColour);
+  EXPECT_GT(mohrEmphasis[0].radius, drawnPoint.radius);
+  EXPECT_TRUE(Draw(large, PlotKind::Misfit, options).From("emphasis").empty());
+  PlotOptions absent;
+  absent.emphasisedLine = static_cast<long>(many.size()) + 5;
+  EXPECT_TRUE(Draw(large, PlotKind::Kinematics, absent).From("emphasis").empty());
+  // The grid: the four nets' emphases, each as its panel draws it.
+  RecordingCanvas grid;
+  DrawAnalysisPlots(grid, kArea, large, options);
+  RecordingCanvas gridAlone;
+  DrawAnalysisEmphasis(gridAlone, kArea, large, std::nullopt, options);
+  std::vector<Shape> drawn;
+  for (const Shape& s : grid.shapes) {
+    if (s.group == "emphasis") drawn.push_back(s);
+  }
+  ASSERT_EQ(gridAlone.shapes.size(), drawn.size());
+  EXPECT_EQ(std::count(grid.groupsOpened.begin(), grid.groupsOpened.end(), "emphasis"), 5);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_TRUE(testing::SameShape(gridAlone.shapes[i], drawn[i])) << i;
+  }
 }
 
 TEST(DensityGrid, UniformIsThreeSigmaClusterPeaksAtItsAxisAndRimsWrap) {

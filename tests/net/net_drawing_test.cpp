@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -89,6 +90,77 @@ TEST(NetDrawing, OneCirclePerPlaneOnePointPerLineationOneArrowPerSense) {
   EXPECT_EQ(*marks[0].fill, SenseColour('N'));
   EXPECT_EQ(*marks[3].fill, SenseColour('S'));
   EXPECT_EQ(*marks[4].fill, SenseColour(0));
+}
+
+// The fault pointed at is drawn last, over the legend too, thick and in the
+// emphasis colour along its own great circle, with its point and arrow; the rest of
+// the drawing is unchanged, and DrawNetEmphasis alone paints the same shapes.
+TEST(NetDrawing, EmphasisedFaultIsDrawnLastOverAnUnchangedNet) {
+  const NetData data = FromLines(kRunOutput);
+  NetStyle style;
+  RecordingCanvas plain;
+  DrawNet(plain, kExportArea, data, style);
+  for (const NetProjection projection : {NetProjection::EqualArea, NetProjection::EqualAngle}) {
+    style.projection = projection;
+    RecordingCanvas before;
+    DrawNet(before, kExportArea, data, style);
+    style.emphasised = 1;  // " 208 65 214 65 R "
+    RecordingCanvas canvas;
+    DrawNet(canvas, kExportArea, data, style);
+    style.emphasised.reset();
+    EXPECT_EQ(canvas.groupsOpened.back(), "emphasis");
+    ASSERT_EQ(canvas.batches.size(), 1u);
+    const std::vector<Shape> emphasis = canvas.From("emphasis");
+    ASSERT_EQ(canvas.shapes.size(), before.shapes.size() + emphasis.size());
+    for (std::size_t i = 0; i < before.shapes.size(); ++i) {
+      EXPECT_TRUE(testing::SameShape(canvas.shapes[i], before.shapes[i])) << i;
+    }
+    // The circle: a halo, then the line, from one strike end of the fault's own great
+    // circle (as the batch draws it) to the other.
+    ASSERT_GE(emphasis.size(), 2u);
+    const Shape& circle = emphasis[1];
+    ASSERT_EQ(circle.kind, Shape::kPolyline);
+    EXPECT_EQ(circle.stroke->colour, kEmphasisColour);
+    EXPECT_EQ(circle.stroke->width, kEmphasisWidth);
+    EXPECT_EQ(emphasis[0].points.size(), circle.points.size());
+    EXPECT_GT(emphasis[0].stroke->width, kEmphasisWidth);
+    const std::vector<NetXY>& drawn = canvas.batches[0].polylines[1];
+    EXPECT_NEAR(circle.points.front().x, drawn.front().x, 1e-9);
+    EXPECT_NEAR(circle.points.front().y, drawn.front().y, 1e-9);
+    EXPECT_NEAR(circle.points.back().x, drawn.back().x, 1e-9);
+    EXPECT_NEAR(circle.points.back().y, drawn.back().y, 1e-9);
+    // The lineation's point, where the net draws it, and an arrow head in the colour.
+    const Shape& point = emphasis.back();
+    ASSERT_EQ(point.kind, Shape::kCircle);
+    EXPECT_EQ(*point.fill, kEmphasisColour);
+    const auto points = canvas.In("lineations", Shape::kCircle);
+    EXPECT_EQ(point.points[0].x, points[1].points[0].x);
+    EXPECT_EQ(point.points[0].y, points[1].points[0].y);
+    const bool head = std::any_of(emphasis.begin(), emphasis.end(), [](const Shape& s) {
+      return s.kind == Shape::kPolygon && s.fill == kEmphasisColour;
+    });
+    EXPECT_TRUE(head);
+
+    RecordingCanvas alone;
+    style.emphasised = 1;
+    DrawNetEmphasis(alone, kExportArea, data, style);
+    style.emphasised.reset();
+    ASSERT_EQ(alone.shapes.size(), emphasis.size());
+    for (std::size_t i = 0; i < emphasis.size(); ++i) {
+      EXPECT_TRUE(testing::SameShape(alone.shapes[i], emphasis[i])) << i;
+    }
+  }
+  // A plane without a lineation: its circle only. Out of range, or none: nothing.
+  style = {};
+  style.emphasised = 4;  // " 120 40 "
+  RecordingCanvas plane;
+  DrawNetEmphasis(plane, kExportArea, data, style);
+  EXPECT_EQ(plane.shapes.size(), 2u);
+  style.emphasised = data.faults.size();
+  RecordingCanvas outside;
+  DrawNet(outside, kExportArea, data, style);
+  DrawNetEmphasis(outside, kExportArea, data, style);
+  EXPECT_EQ(outside.shapes.size(), plain.shapes.size());
 }
 
 TEST(NetDrawing, CountNoteAddsUpToTheLinesOfTheRun) {

@@ -21,6 +21,22 @@ struct Shape {
   NetTextStyle textStyle;
 };
 
+// The same call with the same arguments.
+inline bool SameShape(const Shape& a, const Shape& b) {
+  const auto sameStroke = [](const std::optional<NetStroke>& x, const std::optional<NetStroke>& y) {
+    return x.has_value() == y.has_value() &&
+           (!x || (x->colour == y->colour && x->width == y->width));
+  };
+  if (a.kind != b.kind || a.points.size() != b.points.size() || a.radius != b.radius ||
+      !sameStroke(a.stroke, b.stroke) || a.fill != b.fill || a.text != b.text) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.points.size(); ++i) {
+    if (a.points[i].x != b.points[i].x || a.points[i].y != b.points[i].y) return false;
+  }
+  return true;
+}
+
 struct Batch {
   std::string group;
   bool smooth = true;
@@ -96,6 +112,15 @@ class RecordingCanvas : public NetCanvas {
     std::vector<Shape> found;
     for (const Shape& s : shapes) {
       if (s.group == group && s.kind == kind) found.push_back(s);
+    }
+    return found;
+  }
+
+  // The shapes drawn from the first shape of `group` on, where it is last.
+  std::vector<Shape> From(std::string_view group) const {
+    std::vector<Shape> found;
+    for (const Shape& s : shapes) {
+      if (s.group == group || !found.empty()) found.push_back(s);
     }
     return found;
   }

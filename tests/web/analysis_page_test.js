@@ -97,6 +97,10 @@ async function main() {
     const text = await exported(page, '#export-analysis-text');
     check(text.text === converterAnalysis(threeSites, 'three-sites-analysis.txt') &&
       text.name === 'three-sites-analysis.txt', 'the exported text report is the converter\'s', text.name);
+    const csv = await exported(page, '#export-analysis-csv');
+    const expectedCsv = converterAnalysis(threeSites, 'three-sites-analysis.csv');
+    check(csv.text === expectedCsv && csv.name === 'three-sites-analysis.csv' && expectedCsv.split('\n').length > 40,
+      'the exported CSV of the per-fault values is the converter\'s byte for byte', `${csv.name}: ${csv.text.slice(0, 200)}`);
 
     // The table: each site once with its faults, a row per method, values of the JSON.
     const report = JSON.parse(expectedJson);
@@ -110,13 +114,27 @@ async function main() {
     // Whole degrees, trend in three digits: 149.91/0.71 with a cone of 7.04 is "150/01 ±7°".
     const michael = report.sites[1].stress.michael;
     const row = table[3];
-    const expectedRow = ['Michael', '150/01 ±7°', '286/89 ±8°', '060/01 ±6°', '0.57', 'pure strike-slip',
+    const expectedRow = ['michael', '150/01 ±7°', '286/89 ±8°', '060/01 ±6°', '0.57', 'pure strike-slip',
       '150°', '1.7°', 'φ 0.50–0.68, 1000 resamples'];
     check(JSON.stringify(row.slice(3)) === JSON.stringify(expectedRow) && michael.sigma1.trend === 149.91 &&
       michael.confidence.sigma1 === 7.04, 'the second site\'s michael row holds the JSON\'s values, rounded',
       JSON.stringify(row) + ' ' + JSON.stringify(michael));
-    check(table[4][0] === 'Angelier' && table[4][8] === '—' && !table[4][1].includes('±'),
+    check(table[4][0] === 'angelier' && table[4][8] === '' && !table[4][1].includes('±'),
       'angelier has no confidence', JSON.stringify(table[4]));
+    // Every cell is the engine's, the text the desktop program's table shows (rounded once
+    // from the full values, never again from the JSON's two decimals): the same run in a
+    // second engine gives the rows, here in the page's order of columns.
+    const engineRows = await page.evaluate(async (book) => {
+      const engine = await window.OrvaneBinding.loadOrvaneEngine(window.createOrvaneEngine);
+      engine.convert(book, { firstSite: 'three-sites' });
+      return engine.analyse().table.map((r, i) => {
+        const [site, method, faults, leftOut, ...values] = r.cells;
+        const shown = r.computed ? values : [values[0]];
+        return i % 3 === 0 ? [site, faults, leftOut, method, ...shown] : [method, ...shown];
+      });
+    }, fs.readFileSync(threeSites, 'utf8'));
+    check(JSON.stringify(table) === JSON.stringify(engineRows), 'the table\'s texts are the engine\'s table cells',
+      JSON.stringify(table[0]) + ' ' + JSON.stringify(engineRows[0]));
 
     // One plot per kind, each an SVG on the page with its title.
     const titles = {
@@ -145,6 +163,34 @@ async function main() {
     check(svg.name === 'three-sites-road-cut-mohr.svg' && svg.text === fs.readFileSync(svgFile, 'utf8') && shownSvg > 0,
       'Export plot SVG writes the plot shown, as orvane-convert --plot draws it', svg.name);
 
+    // The fault of the caret's line is drawn emphasised over the plot, by the engine alone
+    // (the plot stays); a fault of another site is not on this site's plot.
+    await page.select('#analysis-kind', 'hoeppener');
+    const caretOn = (line) => page.$eval('#input', (el, i) => {
+      el.lineEditor.selectLine(i);
+      el.blur();
+      el.focus();
+    }, line);
+    const overlay = () => page.$eval('#analysis-plot', (el) => {
+      const o = el.querySelector('svg.analysis-emphasis');
+      if (!o) return null;
+      const p = el.querySelector('svg:not(.analysis-emphasis)').getBoundingClientRect();
+      const r = o.getBoundingClientRect();
+      return {
+        group: o.querySelector('g.emphasis') !== null, strong: o.querySelectorAll('[stroke="#cc0066"]').length,
+        over: r.left === p.left && r.top === p.top && r.width === p.width, svgs: el.querySelectorAll('svg').length,
+      };
+    });
+    const plotBefore = await page.$('#analysis-plot svg');
+    await caretOn(report.sites[1].faults_detail[0].line - 1);
+    const over = await overlay();
+    check(over !== null && over.group && over.strong >= 2 && over.over && over.svgs === 2,
+      'the caret on a road-cut fault\'s line emphasises it over the plot', JSON.stringify(over));
+    check(await page.evaluate((before) => document.querySelector('#analysis-plot svg') === before, plotBefore),
+      'the plot itself is not drawn again for an emphasis');
+    await caretOn(report.sites[0].faults_detail[0].line - 1);
+    check((await overlay()) === null, 'a quarry fault\'s line emphasises nothing on road-cut\'s plot');
+
     // A click on a row chooses its site and method.
     await page.click('#analysis-rows tr[data-site="2"][data-method="iterative"] td:last-child');
     const chosen = await page.evaluate(() => [document.getElementById('analysis-site').value,
@@ -160,6 +206,9 @@ async function main() {
     const left = await exported(page, '#export-analysis-json');
     check(left.text === converterAnalysis(threeSites, 'left-out.json', ['--bootstrap', '40', '--seed', '7', '--exclude', '9,12-14']),
       'lines left out, resamples and seed give the converter\'s JSON');
+    const leftCsv = await exported(page, '#export-analysis-csv');
+    check(leftCsv.text === converterAnalysis(threeSites, 'left-out.csv', ['--bootstrap', '40', '--seed', '7', '--exclude', '9,12-14']),
+      'and the converter\'s CSV, the lines left out listed as excluded');
     const leftCell = await page.$eval('#analysis-rows tr', (tr) => tr.cells[2].textContent);
     check(leftCell === '4' && await page.$eval('#analysis-stale', (el) => el.hidden), 'the table counts the four left out', leftCell);
 
@@ -203,6 +252,36 @@ async function main() {
     const panel = await page.$('#analysis-section');
     await panel.screenshot({ path: path.join(outDir, 'page-analysis.png') });
 
+    // A spreadsheet's faults by the file's lines, as the converter numbers them (a title
+    // above the header, a comment over two lines): the same JSON, and its --exclude.
+    const cliff = path.join(outDir, 'cliff.csv');
+    fs.writeFileSync(cliff, 'Cliff above the quarry\ndip_direction,dip,trend,plunge,sense,comment\n' +
+      '276,37,241,32,N,"striae\nclear"\n242,34,231,33,N,\n105,45,88,43,N,\n283,29,254,26,N,\n' +
+      '276,37,241,32,R,opposite\n186,59,230,50,N,\n359,71,59,56,N,\n145,55,193,44,N,\n169,50,206,43,N,\n' +
+      '288,27,260,24,N,\n');
+    await page.$eval('#analysis-exclude', (el) => { el.value = ''; });
+    await page.$eval('#analysis-bootstrap', (el) => { el.value = '1000'; });
+    await page.$eval('#analysis-seed', (el) => { el.value = '20260113'; });
+    await (await page.$('#file-input')).uploadFile(cliff);
+    await page.waitForFunction(() => {
+      const text = document.getElementById('input').lineEditor.text;
+      return text.includes('opposite') && text.split('\n').length < 20;
+    }, { timeout: 10000 });
+    await page.click('#convert');
+    await page.waitForFunction(() => document.getElementById('analysis-status').textContent.startsWith('1 site, 10 faults'),
+      { timeout: 20000 });
+    const cliffJson = await exported(page, '#export-analysis-json');
+    const cliffExpected = converterAnalysis(cliff, 'cliff.json');
+    check(cliffJson.text === cliffExpected && cliffExpected.includes('"faults_detail":[{"line":3,'),
+      'a spreadsheet\'s faults are numbered by the file\'s lines, the converter\'s JSON', cliffJson.text.slice(0, 300));
+    await page.type('#analysis-exclude', '8');
+    await page.click('#analyse');
+    const cliffLeft = await exported(page, '#export-analysis-json');
+    check(cliffLeft.text === converterAnalysis(cliff, 'cliff-8.json', ['--exclude', '8']) &&
+      cliffLeft.text.includes('{"line":8,"reason":"excluded"}'), 'leaving out its line 8 is the converter\'s --exclude 8',
+      cliffLeft.text.slice(0, 300));
+    await page.$eval('#analysis-exclude', (el) => { el.value = ''; });
+
     // Three faults (in the opened file's site): the methods that need four say so across
     // their row; angelier runs.
     await page.$eval('#input', (el) => {
@@ -213,8 +292,8 @@ async function main() {
       { timeout: 10000 });
     const few = await page.evaluate(() => [...document.querySelectorAll('#analysis-rows tr')].map((tr) =>
       [...tr.cells].map((td) => [td.textContent, td.colSpan])));
-    check(few.length === 3 && few[0][0][0] === 'three-sites' &&
-      JSON.stringify(few[0].slice(3)) === '[["Michael",1],["needs at least 4 faults on distinct planes",8]]' &&
+    check(few.length === 3 && few[0][0][0] === 'cliff' &&
+      JSON.stringify(few[0].slice(3)) === '[["michael",1],["needs at least 4 faults on distinct planes",8]]' &&
       few[1].length === 9 && JSON.stringify(few[2][1]) === '["needs at least 4 faults on distinct planes",8]',
     'a method that cannot be computed gives its reason across the row', JSON.stringify(few));
     check(errors.length === 0, 'no script errors', errors.join('\n'));

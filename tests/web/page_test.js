@@ -448,6 +448,79 @@ async function main() {
     const corner = await page.$eval('#net', (el) => { const r = el.getBoundingClientRect(); return [r.left + 3, r.top + 3]; });
     await page.mouse.move(...corner);
     check((await page.$eval('#net', (el) => el.title)) === '', 'the net\'s corner shows no line');
+
+    // The fault pointed at, or of the caret's line, drawn emphasised over the net: the
+    // engine's drawing of it alone, laid exactly over the net, which is not drawn again.
+    // Pixels of each image: in the emphasis colour, and any others not transparent.
+    const emphasis = () => page.evaluate(async () => {
+      const pixels = async (img) => {
+        await img.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = img.naturalWidth;
+        canvas.height = img.naturalHeight;
+        const g = canvas.getContext('2d');
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, canvas.width, canvas.height).data;
+        let strong = 0;
+        let other = 0;
+        for (let i = 0; i < d.length; i += 4) {
+          if (d[i] === 204 && d[i + 1] === 0 && d[i + 2] === 102 && d[i + 3] === 255) ++strong;
+          else if (d[i + 3] > 0 && !(d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255)) ++other;
+        }
+        return { strong, other };
+      };
+      const img = document.getElementById('net-emphasis');
+      const net = document.getElementById('net');
+      const n = net.getBoundingClientRect();
+      const r = img.getBoundingClientRect();
+      const shown = !img.hidden && r.width > 0;
+      return {
+        shown, line: img.dataset.line, pixels: shown ? await pixels(img) : null, net: await pixels(net),
+        over: r.left === n.left && r.top === n.top && r.width === n.width && r.height === n.height,
+      };
+    });
+    const netSrc = await page.$eval('#net', (el) => el.src);
+    await page.mouse.move(...onNet(Number(point[1]), Number(point[2])));
+    let emphasised = await emphasis();
+    // Its great circle and arrow: hundreds of pixels of the strong colour, which the net
+    // has none of, and beside them only their halo and edges, far fewer pixels than the
+    // net's faults cover.
+    const painted = emphasised.pixels ? emphasised.pixels.strong + emphasised.pixels.other : 0;
+    check(emphasised.shown && emphasised.over && emphasised.line === '2' && emphasised.pixels.strong > 400 &&
+      emphasised.net.strong === 0 && painted < emphasised.net.other / 4,
+      'hovering a fault draws it emphasised, alone, laid over the net', JSON.stringify(emphasised));
+    await page.screenshot({ path: path.join(outDir, 'page-net-emphasis.png') });
+    await page.focus('#input');
+    await withControl(page, 'Home');
+    await page.mouse.move(...corner);
+    emphasised = await emphasis();
+    check(!emphasised.shown, 'with the caret on a comment line and the pointer off the faults, no fault is emphasised',
+      JSON.stringify(emphasised.line));
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    emphasised = await emphasis();
+    check(emphasised.shown && emphasised.line === '2', 'the caret on input line 3 emphasises its fault', JSON.stringify(emphasised.line));
+    await page.focus('#output');
+    await withControl(page, 'Home');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    emphasised = await emphasis();
+    check(emphasised.shown && emphasised.line === '3', 'the caret on output line 4 emphasises its fault', JSON.stringify(emphasised.line));
+    // The pointer over an output line emphasises its fault while it is there.
+    await page.$eval('#output-editor', (el) => el.scrollIntoView({ block: 'start' }));
+    const outBox = await page.$eval('#output-editor', (el) => {
+      const r = el.getBoundingClientRect();
+      const s = getComputedStyle(document.getElementById('output'));
+      return { x: r.left + 40, top: r.top + el.clientTop + parseFloat(s.paddingTop) - el.scrollTop, lh: parseFloat(s.lineHeight) };
+    });
+    await page.mouse.move(outBox.x, outBox.top + 7.5 * outBox.lh);
+    emphasised = await emphasis();
+    check(emphasised.shown && emphasised.line === '7', 'the pointer over output line 8 emphasises its fault', JSON.stringify(emphasised.line));
+    await page.mouse.move(outBox.x, outBox.top - 30);
+    emphasised = await emphasis();
+    check(emphasised.shown && emphasised.line === '3', 'off the lines, the caret\'s fault again', JSON.stringify(emphasised.line));
+    check((await page.$eval('#net', (el) => el.src)) === netSrc, 'the net itself is not drawn again for an emphasis');
     check(JSON.stringify(texts('legend')) === JSON.stringify(legend), 'the legend counts the senses', JSON.stringify(texts('legend')));
     check(JSON.stringify(texts('count')) === '["6 faults drawn","4 lines left out"]', 'the count note', JSON.stringify(texts('count')));
     check(JSON.stringify(svgTitle(svg)) === '["Equal area","lower hemisphere","field-notes.txt","declination 2°","untilting 0 %"]',
