@@ -415,6 +415,7 @@ void TForm1::ConvertAllLines() {
   try {
     LongTask task(*ProgressBar1);
     const QScopedValueRollback marking(marking_, true);
+    Analysis1->RunStarting();
     ClearLineNotes(*RichEdit1->document());
     RichEditInputPane input(*RichEdit1);
     input.SetProgress([&task](int done, int total) { task.Progress(done, total); });

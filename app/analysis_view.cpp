@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -283,20 +284,91 @@ AnalysisView::AnalysisView(QWidget* parent) : QWidget(parent) {
   connect(exportPdf_, &QPushButton::clicked, this, &AnalysisView::AskExportPdfReport);
 }
 
+AnalysisView::~AnalysisView() {
+  for (const QPointer<QThread>& thread : analysing_) {
+    if (thread) thread->wait();
+  }
+}
+
+bool AnalysisView::Analysing() const {
+  return std::any_of(analysing_.begin(), analysing_.end(),
+                     [](const QPointer<QThread>& thread) { return !thread.isNull(); });
+}
+
 void AnalysisView::SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
                           bool keepLeftOut, std::span<const long> sourceLines) {
   sourceLines_.assign(sourceLines.begin(), sourceLines.end());
-  sites_ = analysis::SitesOfLines(lines, options, sourceLines_);
   if (!keepLeftOut) leftOut_.clear();
-  analyses_.assign(sites_.size(), {});
-  for (std::size_t i = 0; i < sites_.size(); ++i) Analyse(i);
-  const QString shown = siteChooser_->currentText();
+  std::vector<analysis::SiteFaults> sites = analysis::SitesOfLines(lines, options, sourceLines_);
+  faultCount_ = 0;
+  for (const auto& site : sites) faultCount_ += site.faults.size();
+  Analyse(std::move(sites));
+}
+
+void AnalysisView::RunStarting() {
+  ++analysisRequests_;
+  if (!sites_.empty()) shownSite_ = siteChooser_->currentText();
+  Show({}, {});
+}
+
+namespace {
+
+// The analysis of each site, its faults on `leftOut` lines left out.
+std::vector<analysis::SiteAnalysis> AnalyseSites(std::vector<analysis::SiteFaults> sites,
+                                                 const std::set<long>& leftOut) {
+  std::vector<analysis::LineRange> ranges;
+  for (long line : leftOut) ranges.push_back({line, line});
+  for (auto& site : sites) {
+    for (auto& fault : site.faults) fault.excluded = false;
+  }
+  analysis::MarkExcluded(sites, ranges);
+  std::vector<analysis::SiteAnalysis> analyses;
+  for (const auto& site : sites) {
+    analyses.push_back(analysis::AnalyseSite(site.faults, analysis::AnalysisOptions{}));
+  }
+  return analyses;
+}
+
+}  // namespace
+
+void AnalysisView::Analyse(std::vector<analysis::SiteFaults> sites) {
+  const std::uint64_t request = ++analysisRequests_;
+  if (!sites_.empty()) shownSite_ = siteChooser_->currentText();
+  if (faultCount_ <= kAnalysedAtOnce) {
+    std::vector<analysis::SiteAnalysis> analyses = AnalyseSites(sites, leftOut_);
+    Show(std::move(sites), std::move(analyses));
+    return;
+  }
+  // Nothing of an older run or choice stays on show meanwhile.
+  Show({}, {});
+  count_->setText(QStringLiteral("Analysing %1 faults…").arg(faultCount_));
+  struct Job {
+    std::vector<analysis::SiteFaults> sites;
+    std::set<long> leftOut;
+    std::vector<analysis::SiteAnalysis> analyses;
+  };
+  auto job = std::make_shared<Job>(Job{std::move(sites), leftOut_, {}});
+  QThread* thread =
+      QThread::create([job] { job->analyses = AnalyseSites(job->sites, job->leftOut); });
+  connect(thread, &QThread::finished, this, [this, job, request] {
+    if (request == analysisRequests_) Show(std::move(job->sites), std::move(job->analyses));
+  });
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  std::erase_if(analysing_, [](const QPointer<QThread>& done) { return done.isNull(); });
+  analysing_.emplace_back(thread);
+  thread->start(QThread::LowPriority);
+}
+
+void AnalysisView::Show(std::vector<analysis::SiteFaults> sites,
+                        std::vector<analysis::SiteAnalysis> analyses) {
+  sites_ = std::move(sites);
+  analyses_ = std::move(analyses);
   {
     const QScopedValueRollback filling(filling_, true);
     siteChooser_->clear();
     for (const auto& site : sites_) siteChooser_->addItem(Name(site.site));
     // A new run of the same sites keeps the one shown.
-    siteChooser_->setCurrentIndex(std::max(0, siteChooser_->findText(shown)));
+    siteChooser_->setCurrentIndex(std::max(0, siteChooser_->findText(shownSite_)));
   }
   ShowTable();
   ShowFaults();
@@ -330,16 +402,6 @@ void AnalysisView::ShowChosenRow() {
   table_->selectRow(siteChooser_->currentIndex() * 3 + methodChooser_->currentIndex());
 }
 
-void AnalysisView::Analyse(std::size_t site) {
-  std::vector<analysis::LineRange> ranges;
-  for (long line : leftOut_) ranges.push_back({line, line});
-  std::vector<analysis::SiteFaults> one(1);
-  one[0].faults = sites_[site].faults;
-  for (auto& fault : one[0].faults) fault.excluded = false;
-  analysis::MarkExcluded(one, ranges);
-  analyses_[site] = analysis::AnalyseSite(one[0].faults, analysis::AnalysisOptions{});
-}
-
 long AnalysisView::SourceLineOf(int inputLine) const {
   const auto i = static_cast<std::size_t>(inputLine);
   return inputLine >= 0 && i < sourceLines_.size() ? sourceLines_[i] : long{inputLine} + 1;
@@ -351,29 +413,13 @@ int AnalysisView::InputLineOf(long sourceLine) const {
   return at == sourceLines_.end() ? -1 : static_cast<int>(at - sourceLines_.begin());
 }
 
-std::size_t AnalysisView::FaultCount() const {
-  std::size_t count = 0;
-  for (const auto& site : sites_) count += site.faults.size();
-  return count;
-}
-
 std::vector<long> AnalysisView::LeftOutLines() const {
   return {leftOut_.begin(), leftOut_.end()};
 }
 
 void AnalysisView::SetLeftOut(long line, bool leftOut) {
   if (leftOut ? !leftOut_.insert(line).second : leftOut_.erase(line) == 0) return;
-  for (std::size_t i = 0; i < sites_.size(); ++i) {
-    const auto& faults = sites_[i].faults;
-    if (std::any_of(faults.begin(), faults.end(),
-                    [line](const analysis::FaultRecord& f) { return f.line == line; })) {
-      Analyse(i);
-    }
-  }
-  ShowTable();
-  ShowFaults();
-  ShowPlot();
-  emit PoorLinesChanged();
+  Analyse(sites_);
 }
 
 std::vector<long> AnalysisView::PoorLines() const {

@@ -14,9 +14,17 @@
 // page per site: its table rows and plots) are exported from buttons under the list.
 // The window tints the poorly fitting faults' lines (PoorLines) in its Input and Output
 // pages.
+//
+// A run of more than kAnalysedAtOnce faults is analysed on a thread of its own, so that
+// Convert returns at once: until it is done the page is empty and says "Analysing N
+// faults…"; a newer run or a fault left out supersedes an analysis under way, whose
+// result is then not shown.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <span>
@@ -31,6 +39,7 @@
 #include "output_line.h"
 
 class QComboBox;
+class QThread;
 class QPlainTextEdit;
 class QTextEdit;
 class QLabel;
@@ -46,6 +55,10 @@ class AnalysisView : public QWidget {
   Q_OBJECT
  public:
   explicit AnalysisView(QWidget* parent = nullptr);
+  ~AnalysisView() override;  // waits for the analyses under way
+
+  // The most faults analysed while the caller waits (about 0.1 s of processor time).
+  static constexpr std::size_t kAnalysedAtOnce = 5000;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -59,12 +72,18 @@ class AnalysisView : public QWidget {
   // line of the file its record began on, as the converter numbers it), else i + 1.
   void SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
               bool keepLeftOut = false, std::span<const long> sourceLines = {});
+  // A run begins: the analysis of the last one, or one under way, is shown no more and
+  // its lines lose their tints, which would slow the run's changes of the panes.
+  void RunStarting();
   // The source line of the Input page's line `inputLine` (0-based), and the other way
   // (-1 for a source line of no record).
   long SourceLineOf(int inputLine) const;
   int InputLineOf(long sourceLine) const;
-  // The faults of every site, left out or not.
-  std::size_t FaultCount() const;
+  // The faults of every site of the last run, left out or not, also while they are
+  // being analysed.
+  std::size_t FaultCount() const { return faultCount_; }
+  // An analysis is under way on its own thread.
+  bool Analysing() const;
 
   // The source lines (1-based) the user left out, ascending: what --exclude takes.
   std::vector<long> LeftOutLines() const;
@@ -117,11 +136,13 @@ class AnalysisView : public QWidget {
   void PoorLinesChanged();
 
  private:
-  void Analyse(std::size_t site);
+  // Analyses `sites` with the faults left out and shows them: here for up to
+  // kAnalysedAtOnce faults, else on a thread of its own.
+  void Analyse(std::vector<analysis::SiteFaults> sites);
+  void Show(std::vector<analysis::SiteFaults> sites, std::vector<analysis::SiteAnalysis> analyses);
   void ShowTable();
-  void ShowChosenRow();
-  void FitTable();  // the table as high as its rows, until the user moves the divider  // the
-                    // table's row of the chosen site and method selected
+  void ShowChosenRow();  // the table's row of the chosen site and method selected
+  void FitTable();       // the table as high as its rows, until the user moves the divider
   void ShowFaults();
   void ShowPlot();
   void AskExportReport();
@@ -133,9 +154,12 @@ class AnalysisView : public QWidget {
   std::set<long> leftOut_;
   std::optional<long> emphasised_;
   std::vector<long> sourceLines_;  // of the run's records, as SetRun took them
-  bool filling_ = false;
-  bool userSized_ = false;  // the user moved the divider under the table  // the program, not the
-                            // user, is changing the controls
+  std::size_t faultCount_ = 0;
+  QString shownSite_;                   // the site to show again after an analysis
+  std::uint64_t analysisRequests_ = 0;  // counts the analyses asked for: the last one is shown
+  std::vector<QPointer<QThread>> analysing_;  // the threads of analyses under way
+  bool filling_ = false;                      // the program, not the user, is changing the controls
+  bool userSized_ = false;                    // the user moved the divider under the table
 
   QSplitter* split_ = nullptr;
   QTableWidget* table_;

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -367,6 +368,43 @@ class AnalysisViewTest : public QObject {
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     QVERIFY(a.LeftOutLines().empty());
     QCOMPARE(a.Report(ReportForm::Json), before);
+  }
+
+  // A run of more faults than are analysed at once: Convert returns with the analysis
+  // under way and nothing of the last run shown; the analysis shown at the end is the
+  // converter's, also after a newer run has superseded one under way and after a fault
+  // is left out.
+  void largeRunsAreAnalysedOnAThreadOfTheirOwn() {
+    Program p(Settings());
+    TForm1& w = *p.form1;
+    const QString input = dir_.filePath("cliffs.txt");
+    std::string book;
+    const std::size_t copies = AnalysisView::kAnalysedAtOnce / 12 + 1;
+    for (std::size_t i = 0; i < copies; ++i) book += std::string(kOneBadFault).substr(13);
+    book.insert(0, "# site cliff\n");
+    WriteAll(input, QByteArray::fromStdString(book));
+    QVERIFY(w.LoadInputFile(input));
+    AnalysisView& a = *w.Analysis1;
+    const auto settled = [&a] { return !a.Analysing() && a.SiteCount() == 1; };
+
+    w.Edit1->setText("10");
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QVERIFY(a.Analysing());
+    QCOMPARE(a.SiteCount(), 0);
+    QCOMPARE(a.FaultCount(), copies * 12);
+    // A newer run before the first is done: only the newer one is shown.
+    w.Edit1->setText("0");
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 120000);
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)), ConverterAnalysis(input, "a.json"));
+    QCOMPARE(a.SiteTable()->rowCount(), 3);
+
+    // Leaving a fault out analyses again on the thread.
+    a.SetLeftOut(6, true);
+    QVERIFY(a.Analysing());
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 120000);
+    QCOMPARE(Bytes(a.Report(ReportForm::Json)),
+             ConverterAnalysis(input, "a.json", {"--exclude", "6"}));
   }
 
   void followsTheUntiltingSliderWhileShown() {
