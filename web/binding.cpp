@@ -216,6 +216,8 @@ void ConvertText(const orvane::ConversionOptions& options, std::string_view text
 std::vector<orvane::LineResult> RecordsOf(std::string_view text) {
   std::vector<orvane::LineResult> records;
   while (!text.empty()) {
+    // Not CutLine: only LF ends a line, and a CR before it stays in the record's
+    // text, which the writers write as it is.
     const std::size_t end = text.find('\n');
     records.push_back(orvane::ParseOutputLine(text.substr(0, end)));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
