@@ -227,8 +227,9 @@
 
     // File, Export as: the output `lines` (without line ends) written in the format
     // named `format` by its writer, under `name` (an extension of a written format in
-    // it wins over `format`, else the format's is added). `options` as for convert,
-    // with `removeComment`, `location` (where the data come from) and `encoding`.
+    // it wins over `format`, else the format's is added). `options` as for convert
+    // (removeComment among them, true unless given), with `location` (where the data
+    // come from) and `encoding`.
     // Returns { name, bytes } or { name, refusal } when the format cannot carry them.
     exportFile(format, name, lines, options = {}) {
       const text = lines.length === 0 ? '' : lines.join('\n') + '\n';
