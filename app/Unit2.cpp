@@ -8,12 +8,23 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <utility>
+#include <variant>
 
 #include "controls.h"
 
 namespace orvane::app {
 
 TForm2* Form2 = nullptr;
+
+namespace {
+
+QString Caption(bool ConversionOptions::*member) {
+  const std::string_view caption = OptionOf(member).Caption;
+  return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+}  // namespace
 
 TForm2::TForm2(QWidget* parent) : NoCancelDialog(parent) {
   setObjectName(QStringLiteral("Form2"));
@@ -22,9 +33,9 @@ TForm2::TForm2(QWidget* parent) : NoCancelDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
   GroupBox2 = Named<QGroupBox>("GroupBox2", QStringLiteral("Input Data"), this);
-  CheckBox2 = Named<QCheckBox>("CheckBox2", QStringLiteral("surface data"), GroupBox2);
-  CheckBox3 = Named<QCheckBox>("CheckBox3", QStringLiteral("liniation data"), GroupBox2);
-  CheckBox4 = Named<QCheckBox>("CheckBox4", QStringLiteral("character data"), GroupBox2);
+  CheckBox2 = Named<QCheckBox>("CheckBox2", Caption(&ConversionOptions::SurfaceData), GroupBox2);
+  CheckBox3 = Named<QCheckBox>("CheckBox3", Caption(&ConversionOptions::LineationData), GroupBox2);
+  CheckBox4 = Named<QCheckBox>("CheckBox4", Caption(&ConversionOptions::SenseData), GroupBox2);
   auto* inputLayout = new QVBoxLayout(GroupBox2);
   inputLayout->setSpacing(2);
   inputLayout->addWidget(CheckBox2);
@@ -36,11 +47,9 @@ TForm2::TForm2(QWidget* parent) : NoCancelDialog(parent) {
   RadioButton3 = Named<OptionRadioButton>("RadioButton3", QStringLiteral("123"), GroupBox1);
   RadioButton4 = Named<OptionRadioButton>("RadioButton4", QStringLiteral("123.4"), GroupBox1);
   CheckBox1 = Named<QCheckBox>("CheckBox1", GroupBox1);
-  Label1 = Named<QLabel>(
-      "Label1", QStringLiteral("Orthogonal projection of lineation data onto surface data"),
-      GroupBox1);
+  Label1 = Named<QLabel>("Label1", Caption(&ConversionOptions::ProjectionToSurface), GroupBox1);
   Label1->setWordWrap(true);
-  CheckBox5 = Named<QCheckBox>("CheckBox5", QStringLiteral("Remove comment line"), GroupBox1);
+  CheckBox5 = Named<QCheckBox>("CheckBox5", Caption(&ConversionOptions::RemoveComment), GroupBox1);
   Label2 = Named<QLabel>("Label2", QStringLiteral("(recommended)"), GroupBox1);
 
   auto* outputLayout = new QGridLayout(GroupBox1);
@@ -58,6 +67,36 @@ TForm2::TForm2(QWidget* parent) : NoCancelDialog(parent) {
   outputLayout->addWidget(Label2, 4, 0, 1, 2);
   outputLayout->setColumnStretch(1, 1);
 
+  // Every switch with a caption has its check box: the ones above, and one made
+  // from its row for any other, at the end of its group.
+  const std::pair<bool ConversionOptions::*, QAbstractButton*> ownBoxes[] = {
+      {&ConversionOptions::SurfaceData, CheckBox2},
+      {&ConversionOptions::LineationData, CheckBox3},
+      {&ConversionOptions::SenseData, CheckBox4},
+      {&ConversionOptions::ProjectionToSurface, CheckBox1},
+      {&ConversionOptions::RemoveComment, CheckBox5},
+  };
+  for (const OptionRow& row : kOptionRows) {
+    const auto* member = std::get_if<bool ConversionOptions::*>(&row.Field);
+    if (member == nullptr || row.Caption.empty()) continue;
+    QAbstractButton* box = nullptr;
+    for (const auto& [own, ownBox] : ownBoxes) {
+      if (own == *member) box = ownBox;
+    }
+    if (box == nullptr) {
+      const bool input = row.Place == OptionPlace::InputData;
+      box = new QCheckBox(Caption(*member), input ? GroupBox2 : GroupBox1);
+      box->setObjectName(QString::fromUtf8(row.Key.data(), static_cast<qsizetype>(row.Key.size())));
+      if (input) {
+        inputLayout->addWidget(box);
+      } else {
+        outputLayout->addWidget(box, outputLayout->rowCount(), 0, 1, 2);
+      }
+    }
+    box->setChecked(ConversionOptions().*(*member));
+    switches_.push_back({*member, box});
+  }
+
   Button1 = Named<QPushButton>("Button1", QStringLiteral("OK"), this);
   Button1->setDefault(true);
 
@@ -68,12 +107,7 @@ TForm2::TForm2(QWidget* parent) : NoCancelDialog(parent) {
   layout->addStretch(1);
   layout->addWidget(Button1, 0, Qt::AlignHCenter);
 
-  CheckBox2->setChecked(true);
-  CheckBox3->setChecked(true);
-  CheckBox4->setChecked(true);
-  RadioButton3->setChecked(true);
-  CheckBox1->setChecked(true);
-  CheckBox5->setChecked(true);
+  RadioButton3->setChecked(!ConversionOptions().OneDecimal);
 
   // The pair excludes each other: checking one clears the other, and clearing one
   // leaves the other as it is.
@@ -96,13 +130,16 @@ TForm2::TForm2(QWidget* parent) : NoCancelDialog(parent) {
 }
 
 orvane::ConversionOptions TForm2::ReadSwitches(orvane::ConversionOptions base) const {
-  base.SurfaceData = CheckBox2->isChecked();
-  base.LineationData = CheckBox3->isChecked();
-  base.SenseData = CheckBox4->isChecked();
-  base.ProjectionToSurface = CheckBox1->isChecked();
+  for (const Switch& s : switches_) base.*s.member = s.box->isChecked();
   base.OneDecimal = !RadioButton3->isChecked();
-  base.RemoveComment = CheckBox5->isChecked();
   return base;
+}
+
+QAbstractButton* TForm2::SwitchOf(bool orvane::ConversionOptions::*member) const {
+  for (const Switch& s : switches_) {
+    if (s.member == member) return s.box;
+  }
+  return nullptr;
 }
 
 void TForm2::Button1Click() {

@@ -9,7 +9,12 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QtGlobal>
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
+#include <variant>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -69,38 +74,54 @@ struct SettingControl {
   ControlRef control;
 };
 
-// Which control of which window shows each stored setting.
+// The controls that show a stored setting in a way of their own. Any other setting
+// is copied into a switch (the build checks it) and is shown by that switch's
+// check box in the Options dialog.
 constexpr SettingControl kSettingControls[] = {
     {&StoredSettings::West, kControl<&TForm1::Edit1>},
     {&StoredSettings::Ratio, kControl<&TForm1::TrackBar1>},
     {&StoredSettings::IntFormat, kControl<&TForm2::RadioButton3>},
     {&StoredSettings::DoubleFormat, kControl<&TForm2::RadioButton4>},
-    {&StoredSettings::ProjectionToSurface, kControl<&TForm2::CheckBox1>},
-    {&StoredSettings::LineationData, kControl<&TForm2::CheckBox3>},
-    {&StoredSettings::SenseData, kControl<&TForm2::CheckBox4>},
-    {&StoredSettings::RemoveComment, kControl<&TForm2::CheckBox5>},
 };
 
-// The control of a setting; null when no row, or more than one, names it.
+// The control of a setting named above; null when none is.
 constexpr const ControlRef* ControlOf(const SettingRow& setting) {
-  const ControlRef* found = nullptr;
   for (const SettingControl& c : kSettingControls) {
-    if (c.setting == setting.Stored) {
-      if (found != nullptr) return nullptr;
-      found = &c.control;
-    }
+    if (c.setting == setting.Stored) return &c.control;
   }
-  return found;
+  return nullptr;
 }
 
 constexpr bool EverySettingHasOneControlOfItsKind() {
   for (const SettingRow& setting : kStoredSettings) {
     const ControlRef* control = ControlOf(setting);
-    if (control == nullptr || control->kind != setting.Type()) return false;
+    if (control == nullptr) {
+      if (setting.Rule != OptionRule::Copy ||
+          !std::holds_alternative<bool ConversionOptions::*>(setting.Option))
+        return false;
+    } else if (control->kind != setting.Type()) {
+      return false;
+    }
   }
-  return std::size(kSettingControls) == kStoredSettings.size();
+  for (const SettingControl& c : kSettingControls) {
+    if (std::count_if(std::begin(kSettingControls), std::end(kSettingControls),
+                      [&](const SettingControl& other) { return other.setting == c.setting; }) != 1)
+      return false;
+  }
+  return true;
 }
 static_assert(EverySettingHasOneControlOfItsKind());
+
+// The control that shows `setting`. Throws std::logic_error for a switch without a
+// check box (one whose row of kOptionRows has no caption).
+QWidget* ControlOf(const SettingRow& setting, const TForm1& main, const TForm2& options) {
+  if (const ControlRef* control = ControlOf(setting)) return control->find(main, options);
+  QWidget* box = options.SwitchOf(std::get<bool ConversionOptions::*>(setting.Option));
+  if (box == nullptr) {
+    throw std::logic_error("setting '" + std::string(setting.Key) + "' has no check box");
+  }
+  return box;
+}
 
 // Puts a value into its control as a user's change would: the control's handlers
 // run where the value differs.
@@ -152,8 +173,7 @@ QString SettingsFilePath() {
 void LoadSettings(TForm1& main, TForm2& options, const QString& path) {
   const IniFile ini = io::LoadIniFile(FilePath(path));
   for (const SettingRow& setting : kStoredSettings) {
-    const ControlRef& control = *ControlOf(setting);
-    Put(control.find(main, options), control.kind, ReadSetting(ini, setting));
+    Put(ControlOf(setting, main, options), setting.Type(), ReadSetting(ini, setting));
   }
   main.RestoreWindowMemory(ReadWindowMemory(ini));
 }
@@ -161,8 +181,7 @@ void LoadSettings(TForm1& main, TForm2& options, const QString& path) {
 void SaveSettings(const TForm1& main, const TForm2& options, const QString& path) {
   IniFile ini = io::LoadIniFile(FilePath(path));
   for (const SettingRow& setting : kStoredSettings) {
-    const ControlRef& control = *ControlOf(setting);
-    WriteSetting(ini, setting, Take(control.find(main, options), control.kind));
+    WriteSetting(ini, setting, Take(ControlOf(setting, main, options), setting.Type()));
   }
   WriteWindowMemory(ini, main.CurrentWindowMemory());
   io::SaveIniFile(ini, FilePath(path));

@@ -1,5 +1,6 @@
 // Moves the stored settings (the engine's kStoredSettings) between ORV.ini and the
-// controls of the two windows; settings_io.cpp names the control of each.
+// controls of the two windows; settings_io.cpp names the controls of those shown
+// in a way of their own, and a switch is shown by its check box in the Options dialog.
 #pragma once
 
 #include <QString>

@@ -154,8 +154,12 @@ struct CliOption {
   bool indented = false;  // in --help under the long names of the options with letters
 };
 
-constexpr CliOption RunOption(orvane::OptionField field, Take check = nullptr) {
-  const orvane::OptionRow& row = orvane::OptionOf(field);
+std::optional<int> TakeMaxMisfit(const char* value, CommandLine& cmd);
+
+// The option of a row of kOptionRows; the values it checks before they are taken.
+constexpr CliOption RunOption(const orvane::OptionRow& row) {
+  const Take check =
+      row.Field == orvane::OptionField(&ConversionOptions::MaxMisfit) ? &TakeMaxMisfit : nullptr;
   return {
       .name = row.Flag, .argument = row.Argument, .help = row.Help, .take = check, .option = &row};
 }
@@ -263,21 +267,18 @@ std::optional<int> TakeSites(const char*, CommandLine& cmd) { cmd.listSites = tr
 std::optional<int> TakeSite(const char* value, CommandLine& cmd) { cmd.sites.emplace_back(value); return std::nullopt; }
 // clang-format on
 
-// The converter's options, in the order --help lists them.
-constexpr CliOption kCliOptions[] = {
-    {.name = "settings",
-     .argument = "FILE",
-     .help = "take the defaults of the options below from a settings file\n"
-             "of the desktop program (ORV.ini); options given here win",
-     .take = &TakeSettings},
-    RunOption(&ConversionOptions::DeclinationText),
-    RunOption(&ConversionOptions::UntiltingText),
-    RunOption(&ConversionOptions::SurfaceData),
-    RunOption(&ConversionOptions::LineationData),
-    RunOption(&ConversionOptions::SenseData),
-    RunOption(&ConversionOptions::ProjectionToSurface),
-    RunOption(&ConversionOptions::MaxMisfit, &TakeMaxMisfit),
-    RunOption(&ConversionOptions::OneDecimal),
+// The converter's options, in the order --help lists them: the settings file, the
+// options of kOptionRows that a run reads, the outputs, those only the file
+// writers read, then the rest (kLaterOptions).
+constexpr CliOption kSettingsOption = {
+    .name = "settings",
+    .argument = "FILE",
+    .help =
+        "take the defaults of the options below from a settings file\n"
+        "of the desktop program (ORV.ini); options given here win",
+    .take = &TakeSettings};
+
+constexpr CliOption kOutputOptions[] = {
     {.name = "output",
      .letter = 'o',
      .argument = "FILE",
@@ -297,7 +298,9 @@ constexpr CliOption kCliOptions[] = {
              "fpl   TectonicsFP fault file (needs lineations)\n"
              "rgf   SG2PS data file",
      .take = &TakeTo},
-    RunOption(&ConversionOptions::RemoveComment),
+};
+
+constexpr CliOption kLaterOptions[] = {
     {.name = "location",
      .argument = "TEXT",
      .help = "the site of the lines above any site line, also their\n"
@@ -400,6 +403,23 @@ constexpr CliOption kCliOptions[] = {
      .take = &TakeVersion,
      .indented = true},
 };
+
+constexpr auto kCliOptions = [] {
+  std::array<CliOption,
+             1 + orvane::kOptionRows.size() + std::size(kOutputOptions) + std::size(kLaterOptions)>
+      all{};
+  std::size_t n = 0;
+  all[n++] = kSettingsOption;
+  for (const orvane::OptionRow& row : orvane::kOptionRows) {
+    if (row.ReadByRun) all[n++] = RunOption(row);
+  }
+  for (const CliOption& o : kOutputOptions) all[n++] = o;
+  for (const orvane::OptionRow& row : orvane::kOptionRows) {
+    if (!row.ReadByRun) all[n++] = RunOption(row);
+  }
+  for (const CliOption& o : kLaterOptions) all[n++] = o;
+  return all;
+}();
 
 // The help text: each option's name and value, its help beside it from column 24.
 std::string Usage() {

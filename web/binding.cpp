@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -41,6 +42,7 @@
 #include "net_drawing.h"
 #include "net_hit_test.h"
 #include "numbers.h"
+#include "option_text.h"
 #include "output_line.h"
 #include "settings_file.h"
 #include "status_text.h"
@@ -214,6 +216,8 @@ void ConvertText(orvane::ConversionRun& conversion, std::string_view text, PageR
 std::vector<orvane::LineResult> RecordsOf(std::string_view text) {
   std::vector<orvane::LineResult> records;
   while (!text.empty()) {
+    // Not CutLine: only LF ends a line, and a CR before it stays in the record's
+    // text, which the writers write as it is.
     const std::size_t end = text.find('\n');
     records.push_back(orvane::ParseOutputLine(text.substr(0, end)));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
@@ -273,48 +277,25 @@ std::string ValueText(const orvane::SettingValue& value) {
 
 }  // namespace
 
-// Switches of orvane_convert's `flags`.
-enum : int {
-  kSurfaceData = 1,
-  kLineationData = 2,
-  kSenseData = 4,
-  kProjectionToSurface = 8,
-  kOneDecimal = 16,
-};
-
-namespace {
-
-// The options of a run from the page's settings, as orvane_convert takes them.
-orvane::ConversionOptions PageOptions(std::string_view declination, std::string_view untilting,
-                                      int flags) {
-  orvane::ConversionOptions options;
-  options.SurfaceData = (flags & kSurfaceData) != 0;
-  options.LineationData = (flags & kLineationData) != 0;
-  options.SenseData = (flags & kSenseData) != 0;
-  options.ProjectionToSurface = (flags & kProjectionToSurface) != 0;
-  options.OneDecimal = (flags & kOneDecimal) != 0;
-  options.DeclinationText.assign(declination);
-  options.UntiltingText.assign(untilting);
-  return options;
-}
-
-}  // namespace
-
-// Converts `textSize` bytes at `text`. Returns 1 when the run went through every line,
-// 0 when it stopped (an unreadable declination or untilting percentage): the lines
-// before the one that stopped it are kept, and orvane_stop_messages says why.
-ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const char* declination,
-                                 std::size_t declinationSize, const char* untilting,
-                                 std::size_t untiltingSize, int flags) {
+// Converts `textSize` bytes at `text` with the options that `optionText` names
+// (option_text.h: "declination=5\nsurfaceData=0\n"; the others at their
+// defaults). Returns 1 when the run went through every line, 0 when it stopped (an
+// unreadable declination or untilting percentage, or option text that does not
+// read): the lines before the one that stopped it are kept, and
+// orvane_stop_messages says why.
+ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const char* optionText,
+                                 std::size_t optionTextSize) {
   gRun.Clear();
   orvane::ConversionOptions options;
-  options.SurfaceData = (flags & kSurfaceData) != 0;
-  options.LineationData = (flags & kLineationData) != 0;
-  options.SenseData = (flags & kSenseData) != 0;
-  options.ProjectionToSurface = (flags & kProjectionToSurface) != 0;
-  options.OneDecimal = (flags & kOneDecimal) != 0;
-  options.DeclinationText.assign(declination, declinationSize);
-  options.UntiltingText.assign(untilting, untiltingSize);
+  try {
+    options = orvane::ReadOptionText(std::string_view(optionText, optionTextSize));
+  } catch (const orvane::OptionTextError& error) {
+    gRun.stopped = true;
+    (gRun.stopMessages += error.what()) += '\n';
+    gRunStatus = orvane::StoppedStatusText(1);
+    gFreshness.RunStopped();
+    return 0;
+  }
   const std::string_view input(text, textSize);
   gRun.output.reserve(textSize + textSize / 4);
   orvane::NetData net;
@@ -448,16 +429,17 @@ ORVANE_EXPORT void orvane_run_status() {
 ORVANE_EXPORT void orvane_input_edited() {
   gFreshness.InputEdited();
 }
-// What has changed since the last run, were it run now with these settings (as
-// orvane_convert takes them), in the result: "the input and the declination changed",
-// "the last Convert stopped before the end", or nothing when the output is up to date.
-// Returns 1 when something has changed.
-ORVANE_EXPORT int orvane_changes_since_run(const char* declination, std::size_t declinationSize,
-                                           const char* untilting, std::size_t untiltingSize,
-                                           int flags) {
-  gResult =
-      gFreshness.ChangesSinceRun(PageOptions(std::string_view(declination, declinationSize),
-                                             std::string_view(untilting, untiltingSize), flags));
+// What has changed since the last run, were it run now with the options `optionText`
+// names (as orvane_convert takes them), in the result: "the input and the declination
+// changed", "the last Convert stopped before the end", or nothing when the output is
+// up to date. Returns 1 when something has changed.
+ORVANE_EXPORT int orvane_changes_since_run(const char* optionText, std::size_t optionTextSize) {
+  try {
+    gResult = gFreshness.ChangesSinceRun(
+        orvane::ReadOptionText(std::string_view(optionText, optionTextSize)));
+  } catch (const orvane::OptionTextError&) {
+    gResult = "the options changed";  // a run with them would stop at once
+  }
   return gResult.empty() ? 0 : 1;
 }
 // 1 when the output is that of a run completed on the input as it is now.
@@ -535,22 +517,22 @@ int gReadFlags = 0;
 
 // A file's bytes as File, Open in the desktop program reads them: a field book
 // decoded (orvane_decode_file), a file in another program's format (InputFormatOfFile
-// by `name` and the decoded text) translated into field-book lines with the fields
-// `surface`, `lineation` and `sense` read, `codes` for numeric senses (0 unknown, 1
-// APSG, 2 TectonicsFP) and `namedSense` for a table without a sense column (0 none);
-// with `hasSidecar`, the `sidecarSize` bytes at `sidecar` are the file read beside it
-// (orvane_sidecar_name), read as the format's row says; `declination` is the run's, which
-// a declination the file records is told against. Returns 0 for a field book (the text in the
-// result), 1 for translated lines (in the result, "\n" between them; orvane_read_note gives "4
-// records, Table of columns" as the window's status says it, RecordsText), 2 when the reader
-// stopped (its message in the result, after the line where there is one, to follow the file's name:
+// by `name` and the decoded text) translated into field-book lines with the fields the
+// options of `optionText` (as orvane_convert takes them) read, `codes` for numeric
+// senses (0 unknown, 1 APSG, 2 TectonicsFP) and `namedSense` for a table without a
+// sense column (0 none); with `hasSidecar`, the `sidecarSize` bytes at `sidecar` are
+// the file read beside it (orvane_sidecar_name), read as the format's row says. A
+// declination the file records is told against the options' declination. Returns 0 for a field book
+// (the text in the result), 1 for translated lines (in the result, "\n" between them;
+// orvane_read_note gives "4 records, Table of columns" as the window's status says it,
+// RecordsText), 2 when the reader stopped (its message in the result, after the line where there is
+// one, to follow the file's name:
 // ", line 4: column ..." or ": the file is ..."). Flags (orvane_read_flags): 1 the stop needs sense
 // codes, 2 a table without a sense column.
 ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const char* name,
                                    std::size_t nameSize, const char* sidecar,
-                                   std::size_t sidecarSize, int hasSidecar, int surface,
-                                   int lineation, int sense, int codes, int namedSense,
-                                   const char* declination, std::size_t declinationSize) {
+                                   std::size_t sidecarSize, int hasSidecar, const char* optionText,
+                                   std::size_t optionTextSize, int codes, int namedSense) {
   gReadNote.clear();
   gReadFlags = 0;
   gReadText.clear();
@@ -564,10 +546,12 @@ ORVANE_EXPORT int orvane_read_file(const char* bytes, std::size_t size, const ch
     return 0;
   }
   orvane::ConversionOptions run;
-  run.SurfaceData = surface != 0;
-  run.LineationData = lineation != 0;
-  run.SenseData = sense != 0;
-  run.DeclinationText.assign(declination, declinationSize);
+  try {
+    run = orvane::ReadOptionText(std::string_view(optionText, optionTextSize));
+  } catch (const orvane::OptionTextError& error) {
+    gResult = std::string(": ") + error.what();
+    return 2;
+  }
   orvane::ReaderOptions options =
       orvane::ReaderOptionsOf(run,
                               codes == 1   ? orvane::SenseCodes::Apsg
@@ -652,15 +636,16 @@ ORVANE_EXPORT void orvane_export_formats() {
 // completes it. `lines` is the output, each line followed by "\n": while it is the
 // last completed run's output, that run's records are written, else its lines read
 // back. `location` is where the data come from (the opened file's name without
-// extension, or "typed input"); `removeComment` and `encoding` as for a fault data
-// file; the other switches as the run had them (orvane_convert's flags). Returns 1
+// extension, or "typed input"); `encoding` as for a fault data file; `optionText`
+// as for orvane_convert, the switches as the run had them and removeComment. Returns 1
 // with the file's bytes in the result and its name in orvane_export_name, or 0 with
-// the format's refusal in the result ("TectonicsFP fault file needs lineations").
+// the format's refusal in the result ("TectonicsFP fault file needs lineations"),
+// or the option text's error.
 std::string gExportName;
 ORVANE_EXPORT int orvane_export(const char* formatName, std::size_t formatNameSize,
                                 const char* name, std::size_t nameSize, const char* lines,
                                 std::size_t size, const char* location, std::size_t locationSize,
-                                int flags, int removeComment, int encoding) {
+                                const char* optionText, std::size_t optionTextSize, int encoding) {
   const orvane::FileFormat* chosen =
       orvane::FindFileFormat(std::string_view(formatName, formatNameSize));
   if (chosen == nullptr || !chosen->writer) chosen = &orvane::FileFormats().front();
@@ -668,15 +653,10 @@ ORVANE_EXPORT int orvane_export(const char* formatName, std::size_t formatNameSi
   const orvane::FileFormat& format = orvane::WrittenFormatOfFileName(typed, *chosen);
   gExportName = orvane::WrittenFileName(format, typed);
   orvane::WriteOptions options;
-  options.run.SurfaceData = (flags & kSurfaceData) != 0;
-  options.run.LineationData = (flags & kLineationData) != 0;
-  options.run.SenseData = (flags & kSenseData) != 0;
-  options.run.ProjectionToSurface = (flags & kProjectionToSurface) != 0;
-  options.run.OneDecimal = (flags & kOneDecimal) != 0;
-  options.run.RemoveComment = removeComment != 0;
   options.location.assign(location, locationSize);
   const std::string_view text(lines, size);
   try {
+    options.run = orvane::ReadOptionText(std::string_view(optionText, optionTextSize));
     if (!gRun.stopped && text == gRun.output) {
       gResult =
           orvane::FormatFileBytes(*format.writer, gRecords.Lines(), options, EncodingOf(encoding));
@@ -686,6 +666,9 @@ ORVANE_EXPORT int orvane_export(const char* formatName, std::size_t formatNameSi
     }
   } catch (const orvane::FormatError& refused) {
     gResult = refused.what();
+    return 0;
+  } catch (const orvane::OptionTextError& error) {
+    gResult = error.what();
     return 0;
   }
   return 1;
@@ -797,14 +780,48 @@ ORVANE_EXPORT int orvane_net_skipped() {
   return gNet.skippedLines;
 }
 
+// The options of a run, in the order of the engine's table (kOptionRows).
+ORVANE_EXPORT int orvane_option_count() {
+  return static_cast<int>(orvane::kOptionRows.size());
+}
+
+// One row of the options' table in the result, each field followed by "\n": the
+// key, the kind ("switch", "text" or "number"), the default as option text writes
+// it, "1" when a run reads the option ("0" when only the file writers do), and for
+// a switch with a check box its caption and place ("input" or "output"). Returns 0
+// for an index out of range.
+ORVANE_EXPORT int orvane_option_describe(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= orvane::kOptionRows.size()) return 0;
+  const orvane::OptionRow& row = orvane::kOptionRows[static_cast<std::size_t>(index)];
+  static constexpr std::string_view kKinds[] = {"switch", "text", "number"};
+  static_assert(
+      std::is_same_v<orvane::OptionField, std::variant<bool orvane::ConversionOptions::*,
+                                                       std::string orvane::ConversionOptions::*,
+                                                       double orvane::ConversionOptions::*>>);
+  const std::string fallback = orvane::OptionValue(row, orvane::ConversionOptions());
+  const std::string_view place = row.Place == orvane::OptionPlace::InputData      ? "input"
+                                 : row.Place == orvane::OptionPlace::OutputFormat ? "output"
+                                                                                  : "";
+  gResult.clear();
+  for (const std::string_view field :
+       {row.Key, kKinds[row.Field.index()], std::string_view(fallback),
+        std::string_view(row.ReadByRun ? "1" : "0"), row.Caption, place}) {
+    gResult.append(field);
+    gResult += '\n';
+  }
+  return 1;
+}
+
 // The stored settings, in the order of the engine's table.
 ORVANE_EXPORT int orvane_setting_count() {
   return static_cast<int>(orvane::kStoredSettings.size());
 }
 
-// One row of the table in the result: the page's name for it, the section, the key,
-// the type ("text", "integer" or "boolean") and the default as orvane_setting_read
-// gives values, each followed by "\n". Returns 0 for an index out of range.
+// One row of the table in the result: the id of the page's control for it (empty
+// for the control of its option), the section, the key, the type ("text",
+// "integer" or "boolean"), the default as orvane_setting_read gives values and the
+// key of the option it feeds, each followed by "\n". Returns 0 for an index out of
+// range.
 ORVANE_EXPORT int orvane_setting_describe(int index) {
   const orvane::SettingRow* row = SettingRowAt(index);
   if (row == nullptr) return 0;
@@ -815,6 +832,8 @@ ORVANE_EXPORT int orvane_setting_describe(int index) {
     gResult += '\n';
   }
   gResult += ValueText(orvane::ReadSetting(orvane::IniFile(), *row));
+  gResult += '\n';
+  gResult.append(orvane::OptionOf(*row).Key);
   gResult += '\n';
   return 1;
 }

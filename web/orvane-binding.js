@@ -4,31 +4,6 @@
   'use strict';
 
   const OUTCOME = Object.freeze({ COPIED: 0, CONVERTED: 1, UNREADABLE: 2 });
-  const FLAGS = Object.freeze({
-    surfaceData: 1,
-    lineationData: 2,
-    senseData: 4,
-    projectionToSurface: 8,
-    oneDecimal: 16,
-  });
-
-  // The settings of a run as the window takes them; the defaults are the window's.
-  const DEFAULT_OPTIONS = Object.freeze({
-    surfaceData: true,
-    lineationData: true,
-    senseData: true,
-    projectionToSurface: true,
-    oneDecimal: false,
-    declination: '0',
-    untilting: '0',
-  });
-
-  // The switches of `o` as the engine's `flags`.
-  function flagsOf(o) {
-    let flags = 0;
-    for (const [name, bit] of Object.entries(FLAGS)) if (o[name]) flags |= bit;
-    return flags;
-  }
 
   class OrvaneEngine {
     constructor(module) {
@@ -79,7 +54,37 @@
       return this.m.HEAPU8.slice(ptr, ptr + this.m._orvane_result_size());
     }
 
-    // Converts `input` with `options` (see DEFAULT_OPTIONS). Returns
+    // The options of a run, the engine's table (kOptionRows) in its order:
+    // [{ key, kind: 'switch' | 'text' | 'number', fallback (the default as text),
+    //    readByRun, caption, place: 'input' | 'output' | '' }]. A switch with a
+    // caption has a check box under "Input Data" or "Output Format".
+    optionsTable() {
+      if (!this.optionRows) {
+        this.optionRows = [];
+        for (let i = 0; this.m._orvane_option_describe(i) === 1; ++i) {
+          const [key, kind, fallback, readByRun, caption, place] = this.resultText().split('\n');
+          this.optionRows.push({ key, kind, fallback, readByRun: readByRun === '1', caption, place });
+        }
+      }
+      return this.optionRows;
+    }
+
+    // The option text of `options`: a "key=value" line for each of its keys that is
+    // an option's (the others, such as firstSite, are no run's); a switch is
+    // true or false.
+    optionText(options) {
+      let text = '';
+      for (const row of this.optionsTable()) {
+        if (options[row.key] === undefined) continue;
+        const value = options[row.key];
+        text += `${row.key}=${value === true ? '1' : value === false ? '0' : String(value)}\n`;
+      }
+      return text;
+    }
+
+    // Converts `input` with `options`: an object keyed by the options' keys
+    // (optionsTable: { untilting: '30', oneDecimal: true }); those it lacks keep
+    // their defaults. Returns
     //   output:   the output lines, each followed by "\n"
     //   outcomes: a Uint8Array, one OUTCOME per input line that got an output line
     //   messages: the messages of the unreadable lines, in order
@@ -92,18 +97,9 @@
     //   stopped:  true when an unreadable declination or untilting ended the run;
     //             the lines before the one that stopped it are kept
     //   stopMessages: what the run told the user before it stopped
-    convert(input, options) {
-      const o = Object.assign({}, DEFAULT_OPTIONS, options);
-      const flags = flagsOf(o);
-      const pieces = [this.put(input), this.put(String(o.declination)), this.put(String(o.untilting))];
-      let complete;
-      try {
-        this.withTexts([o.firstSite || 'typed input'], (p, n) => this.m._orvane_first_site(p, n));
-        complete = this.m._orvane_convert(
-          pieces[0][0], pieces[0][1], pieces[1][0], pieces[1][1], pieces[2][0], pieces[2][1], flags);
-      } finally {
-        for (const [ptr] of pieces) this.m._free(ptr);
-      }
+    convert(input, options = {}) {
+      this.withTexts([options.firstSite || 'typed input'], (p, n) => this.m._orvane_first_site(p, n));
+      const complete = this.withTexts([input, this.optionText(options)], (...texts) => this.m._orvane_convert(...texts));
       const m = this.m;
       const lineCount = m._orvane_line_count();
       const outcomesPtr = m._orvane_outcomes();
@@ -179,13 +175,11 @@
       this.m._orvane_input_edited();
     },
 
-    // What has changed since the last run were it run now with `options` (see
-    // DEFAULT_OPTIONS): "the input and the declination changed", "the last Convert
-    // stopped before the end", or '' while the output is up to date.
-    changesSinceRun(options) {
-      const o = Object.assign({}, DEFAULT_OPTIONS, options);
-      this.withTexts([String(o.declination), String(o.untilting)],
-        (p, n, q, k) => this.m._orvane_changes_since_run(p, n, q, k, flagsOf(o)));
+    // What has changed since the last run were it run now with `options` (as convert
+    // takes them): "the input and the declination changed", "the last Convert stopped
+    // before the end", or '' while the output is up to date.
+    changesSinceRun(options = {}) {
+      this.withTexts([this.optionText(options)], (p, n) => this.m._orvane_changes_since_run(p, n));
       return this.resultText();
     },
 
@@ -230,13 +224,13 @@
     // 'text' | 'translated' | 'stopped', text, note, needsSenseCodes,
     // withoutSenseColumn }: the text, the lines, or the reader's message.
     // `sidecar` is the bytes of the file read beside it (sidecarName), or null. The
-    // note says a declination the file records against options.declination.
+    // note says a declination the file records against options.declination. Options
+    // it lacks are at their defaults.
     readFile(bytes, name, options, codes, sense, sidecar = null) {
-      const o = Object.assign({}, DEFAULT_OPTIONS, options);
-      const kind = this.withTexts([bytes, name, sidecar || new Uint8Array(0), String(o.declination)],
-        (p, n, q, k, sp, sn, dp, dn) =>
-          this.m._orvane_read_file(p, n, q, k, sp, sn, sidecar ? 1 : 0, o.surfaceData ? 1 : 0,
-            o.lineationData ? 1 : 0, o.senseData ? 1 : 0, codes, sense === '' ? 0 : sense.charCodeAt(0), dp, dn));
+      const kind = this.withTexts([bytes, name, sidecar || new Uint8Array(0), this.optionText(options)],
+        (p, n, q, k, sp, sn, op, on) =>
+          this.m._orvane_read_file(p, n, q, k, sp, sn, sidecar ? 1 : 0, op, on, codes,
+            sense === '' ? 0 : sense.charCodeAt(0)));
       const flags = this.m._orvane_read_flags();
       return {
         kind: ['text', 'translated', 'stopped'][kind],
@@ -281,16 +275,14 @@
 
     // File, Export as: the output `lines` (without line ends) written in the format
     // named `format` by its writer, under `name` (an extension of a written format in
-    // it wins over `format`, else the format's is added). `options` as for convert,
-    // with `removeComment`, `location` (where the data come from) and `encoding`.
+    // it wins over `format`, else the format's is added). `options` as for convert
+    // (removeComment among them, true unless given), with `location` (where the data
+    // come from) and `encoding`.
     // Returns { name, bytes } or { name, refusal } when the format cannot carry them.
-    exportFile(format, name, lines, options) {
-      const o = Object.assign({}, DEFAULT_OPTIONS, options);
-      let flags = 0;
-      for (const [key, bit] of Object.entries(FLAGS)) if (o[key]) flags |= bit;
+    exportFile(format, name, lines, options = {}) {
       const text = lines.length === 0 ? '' : lines.join('\n') + '\n';
-      const written = this.withTexts([format, name, text, o.location || 'typed input'], (...texts) =>
-        this.m._orvane_export(...texts, flags, o.removeComment ? 1 : 0, o.encoding || 0));
+      const texts = [format, name, text, options.location || 'typed input', this.optionText(options)];
+      const written = this.withTexts(texts, (...pieces) => this.m._orvane_export(...pieces, options.encoding || 0));
       const result = written === 1 ? { bytes: this.resultBytes() } : { refusal: this.resultText() };
       this.m._orvane_export_name();
       result.name = this.resultText();
@@ -408,14 +400,16 @@
   // The stored settings: the engine's table, and a settings file (ORV.ini's format)
   // read and written through the engine.
   Object.assign(OrvaneEngine.prototype, {
-    // [{ name, section, key, type: 'text' | 'integer' | 'boolean', fallback }] in the
-    // table's order; values are texts as readSettings gives them.
+    // [{ name, section, key, type: 'text' | 'integer' | 'boolean', fallback, option }]
+    // in the table's order: `name` is the id of the page's control, '' for the
+    // control of the option whose key is `option`; values are texts as readSettings
+    // gives them.
     settingsTable() {
       const rows = [];
       for (let i = 0; i < this.m._orvane_setting_count(); ++i) {
         this.m._orvane_setting_describe(i);
-        const [name, section, key, type, fallback] = this.resultText().split('\n');
-        rows.push({ name, section, key, type, fallback });
+        const [name, section, key, type, fallback, option] = this.resultText().split('\n');
+        rows.push({ name, section, key, type, fallback, option });
       }
       return rows;
     },
@@ -452,7 +446,7 @@
     return new OrvaneEngine(await createModule());
   }
 
-  const api = { OrvaneEngine, loadOrvaneEngine, OUTCOME, ENCODING, DEFAULT_OPTIONS, PLOT_KINDS, METHODS };
+  const api = { OrvaneEngine, loadOrvaneEngine, OUTCOME, ENCODING, PLOT_KINDS, METHODS };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.OrvaneBinding = api;
 })(typeof self !== 'undefined' ? self : this);

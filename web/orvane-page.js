@@ -223,16 +223,45 @@
     projection.disabled = !lineation.checked;
   }
 
+  // The control of an option, found by the option's key (the engine's optionsTable).
+  function optionControl(key) {
+    return form.querySelector(`[data-option="${key}"]`);
+  }
+
+  // The value of each option that has a control and that `rows` take in, by its key:
+  // a check box's tick (also while greyed out), a field's text.
+  function controlValues(rows) {
+    const o = {};
+    for (const row of rows) {
+      const control = optionControl(row.key);
+      if (control) o[row.key] = control.type === 'checkbox' ? control.checked : control.value;
+    }
+    return o;
+  }
+
+  // The options of a run as the controls stand, those without a control at their
+  // defaults; the format pair gives one decimal unless "123" is checked, also when
+  // neither button is.
   function options() {
-    return {
-      surfaceData: $('surface-data').checked,
-      lineationData: lineation.checked,
-      senseData: $('sense-data').checked,
-      projectionToSurface: projection.checked, // read even while greyed out
-      oneDecimal: !$('format-integer').checked,
-      declination: declination.value,
-      untilting: untilting.value,
-    };
+    const o = controlValues(engine.optionsTable().filter((row) => row.readByRun));
+    o.oneDecimal = !$('format-integer').checked;
+    return o;
+  }
+
+  // A switch with a caption that has no check box in the page gets one, made from
+  // its row at the end of its group and ticked as its default says.
+  function makeMissingSwitches() {
+    for (const row of engine.optionsTable()) {
+      if (row.caption === '' || optionControl(row.key)) continue;
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.dataset.option = row.key;
+      box.checked = row.fallback === '1';
+      const label = document.createElement('label');
+      label.className = 'check';
+      label.append(box, ` ${row.caption}`);
+      form.querySelector(`[data-option-place="${row.place}"]`).append(label);
+    }
   }
 
   // --- Out of date ------------------------------------------------------------------
@@ -497,7 +526,7 @@
     const written = engine.exportFile(exportFormat.value, saveName.value === '' ? 'result' : saveName.value,
       outputLines(), {
         ...lastRun.options,
-        removeComment: removeComment.checked,
+        ...controlValues(engine.optionsTable().filter((row) => !row.readByRun)),
         location,
         encoding: source.encoding,
       });
@@ -791,20 +820,11 @@
 
   // --- Stored settings ----------------------------------------------------------------
 
-  // The engine's table of the stored settings names each; here is the control
-  // that shows it, which must be of the setting's kind.
-  const settingControls = {
-    declination,
-    untilting: slider,
-    'format-integer': $('format-integer'),
-    'format-decimal': $('format-decimal'),
-    projection,
-    'lineation-data': lineation,
-    'sense-data': $('sense-data'),
-    'remove-comment': removeComment,
-  };
+  // The engine's table of the stored settings names the control of each by its id,
+  // or by the key of the option it feeds; it must be of the setting's kind.
   const controlKinds = { text: ['text'], integer: ['range'], boolean: ['checkbox', 'radio'] };
   let settingsTable = [];
+  let settingControls = [];
 
   function storedText() {
     try {
@@ -819,15 +839,16 @@
   // out the projection, "int" then "double" set the format buttons).
   function loadSettings() {
     settingsTable = engine.settingsTable();
-    for (const row of settingsTable) {
-      const control = settingControls[row.name];
+    settingControls = settingsTable.map((row) => (row.name !== '' ? $(row.name) : optionControl(row.option)));
+    settingsTable.forEach((row, i) => {
+      const control = settingControls[i];
       if (!control || !controlKinds[row.type].includes(control.type)) {
         throw new Error(`no ${row.type} control for the stored setting "${row.key}"`);
       }
-    }
+    });
     const values = engine.readSettings(storedText());
     settingsTable.forEach((row, i) => {
-      const control = settingControls[row.name];
+      const control = settingControls[i];
       const value = values[i];
       if (row.type === 'text') {
         control.value = value;
@@ -843,8 +864,8 @@
 
   function saveSettings() {
     if (settingsTable.length === 0) return;
-    const values = settingsTable.map((row) => {
-      const control = settingControls[row.name];
+    const values = settingsTable.map((row, i) => {
+      const control = settingControls[i];
       if (row.type === 'text') return control.value;
       if (row.type === 'integer') return control.value;
       return control.checked ? '1' : '0';
@@ -868,10 +889,9 @@
   // Every change of a setting: out of date, and stored.
   form.addEventListener('input', () => showStale());
   form.addEventListener('change', () => showStale());
-  const stored = new Set(Object.values(settingControls));
   for (const type of ['input', 'change', 'click']) {
     form.addEventListener(type, (event) => {
-      if (stored.has(event.target) || event.target.classList.contains('preset')) saveSettings();
+      if (settingControls.includes(event.target) || event.target.classList.contains('preset')) saveSettings();
     });
   }
   window.addEventListener('pagehide', saveSettings);
@@ -907,6 +927,7 @@
       for (const format of engine.exportFormats()) {
         exportFormat.append(new Option(`${format.title} (*${format.extension})`, format.name));
       }
+      makeMissingSwitches();
       loadSettings();
       convertButton.disabled = false;
       document.documentElement.dataset.engine = 'ready';

@@ -59,6 +59,8 @@ std::optional<double> EndOnLetterSide(double first, double second, double letter
   return std::nullopt;
 }
 
+// A table cell's bearing, not a field book's quadrant token (SplitQuadrantToken,
+// quadrant_token.h): two letters, case ignored, "S" first too, an angle up to 90.
 std::optional<double> QuadrantBearing(std::string_view text) {
   if (text.size() < 3) return std::nullopt;
   const char from = AsciiUpper(text.front());

@@ -276,19 +276,6 @@ bool ReadsAsFieldBookLine(std::string_view line, bool whole = false) {
   return ConvertLine(datum, Trim(line.substr(0, line.find('#'))), context);
 }
 
-// The next line of `text` and what follows it; a line ends at LF, CR LF or a lone CR.
-std::string_view NextLine(std::string_view& text) {
-  const std::size_t end = text.find_first_of("\r\n");
-  const std::string_view line = text.substr(0, end);
-  if (end == std::string_view::npos) {
-    text = {};
-  } else {
-    text.remove_prefix(
-        end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1));
-  }
-  return line;
-}
-
 // The sense codes a file states, each with its letter (0: a fault of no known sense).
 using StatedSenses = std::vector<std::pair<std::string, char>>;
 
@@ -403,9 +390,9 @@ struct TableLayout {
 // The first line below `text`'s first `skip` lines that is neither blank nor a
 // comment; empty where there is none.
 std::string_view FirstRowBelow(std::string_view text, long skip) {
-  for (long i = 0; i < skip && !text.empty(); ++i) NextLine(text);
+  for (long i = 0; i < skip && !text.empty(); ++i) CutLine(text);
   while (!text.empty()) {
-    const std::string_view line = NextLine(text);
+    const std::string_view line = CutLine(text).text;
     if (!IsCommentOrBlank(line)) return line;
   }
   return {};
@@ -416,7 +403,7 @@ TableLayout LayOutTable(std::string_view text) {
   const std::string_view whole = text;
   TableLayout layout;
   for (long number = 1; number <= kCsvHeaderSearchLines && !text.empty(); ++number) {
-    const std::string_view line = NextLine(text);
+    const std::string_view line = CutLine(text).text;
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty()) continue;
     if (trimmed.front() == '#') {
@@ -749,7 +736,7 @@ bool IsTableText(std::string_view text) {
 long CsvHeaderLine(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   for (long number = 1; number <= kCsvHeaderSearchLines && !text.empty(); ++number) {
-    const std::string_view line = NextLine(text);
+    const std::string_view line = CutLine(text).text;
     if (IsCommentOrBlank(line)) continue;
     if (HeaderDelimiter(line)) return number;
     if (ReadsAsFieldBookLine(line)) return 0;
@@ -869,8 +856,8 @@ class CsvReader final : public PieceReader {
     std::optional<char> delimiter;
     if (headerLine > 0) {
       std::string_view rest = text;
-      for (long i = 1; i < headerLine; ++i) NextLine(rest);
-      delimiter = HeaderDelimiter(NextLine(rest));
+      for (long i = 1; i < headerLine; ++i) CutLine(rest);
+      delimiter = HeaderDelimiter(CutLine(rest).text);
     }
     if (!delimiter) {
       throw ReaderStopped("no header row naming the columns in the first " +

@@ -31,7 +31,8 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 // Appends `text` with CR LF and lone CR turned into LF; `skipLf` carries a CR at the
-// end of one text over to the next.
+// end of one text over to the next. Not CutLine: the text comes in pieces, and a
+// CR LF may be cut between two.
 void AppendWithLfBreaks(std::string& out, std::string_view text, bool& skipLf) {
   if (skipLf && !text.empty()) {
     if (text.front() == '\n') text.remove_prefix(1);

@@ -26,6 +26,8 @@ void LinePieceReader::Read(std::string_view piece, bool last, TranslatedBook& bo
     pending_.append(piece);
     text = pending_;
   }
+  // Not CutLine: a line may go on in the next piece, so only LF ends one here, and
+  // the CR of a CR LF stays for the reader, whose cells are trimmed.
   for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;) {
     Line(text.substr(0, end), book);
     text.remove_prefix(end + 1);

@@ -66,15 +66,13 @@ std::string RgfSettingsFileName(std::string_view rgfPath) {
 
 bool RgfSettingsSayRightHandRule(std::string_view setText) {
   while (!setText.empty()) {
-    const std::size_t end = setText.find('\n');
-    const std::string_view line = setText.substr(0, end);
+    // A lone CR is no line end in a .set file.
+    const std::string_view line = CutLine(setText, LoneCr::InLine).text;
     const std::size_t colon = line.find(':');
     if (colon != std::string_view::npos && Upper(line.substr(0, colon)) == "DATARULE") {
       const std::string value = Upper(line.substr(colon + 1));
       return value == "R" || value == "RIGHT";
     }
-    if (end == std::string_view::npos) break;
-    setText.remove_prefix(end + 1);
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include "angles.h"
 #include "elementary.h"
 #include "numbers.h"
+#include "quadrant_token.h"
 #include "rotation.h"
 #include "slash_notation.h"
 #include "text.h"
@@ -84,22 +85,13 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
 
   if (first == 'N') {
     // "N30E20S": trend from north with its east-west letter, plunge, plunging end.
-    const std::string_view head = token.substr(0, 4);
-    const std::size_t e = FindChar(head, 'E');
-    const std::size_t w = FindChar(head, 'W');
-    const std::size_t k = (e == 2 || w == 2) ? 3 : 4;  // 1-based position of the trend letter
-    const auto trend = StrToAngle(token.substr(1, k - 2));
+    const std::optional<QuadrantToken> parts = SplitQuadrantToken(token);
+    if (!parts) return false;
+    const auto trend = StrToAngle(parts->angle);
     if (!trend) return false;
-    const char trendLetter = token.size() >= k ? token[k - 1] : '\0';
-    const std::string_view remainder = token.size() > k ? token.substr(k) : std::string_view();
-    const char endLetter = remainder.empty() ? '\0' : remainder.back();
-    // Both letters are needed: without the end letter ("N30E20") the last digit
-    // would take its place and the plunge would shrink to "2"; without the trend
-    // letter ("N30/20", "N3020N") the angle would be taken east of north.
-    if ((trendLetter != 'E' && trendLetter != 'W') || !IsCompassLetter(endLetter)) return false;
-    const std::string_view plungeText =
-        remainder.empty() ? remainder : remainder.substr(0, remainder.size() - 1);
-    const auto plunge = StrToAngle(plungeText);
+    const char trendLetter = parts->eastWest;
+    const char endLetter = parts->end;
+    const auto plunge = StrToAngle(parts->second);
     if (!plunge || !IsFoldableDip(*plunge)) return false;
     SetTrend(*trend);
     if (trendLetter == 'E' && (endLetter == 'S' || endLetter == 'W')) {
@@ -115,6 +107,8 @@ bool ZelmDataC::ReadLineationNotation(std::string_view token) {
 
   if (first == 'A') {
     // "AN80E", "AS30W25": quadrant azimuth, plunge given or the plane's apparent dip.
+    // Not a quadrant token: it begins with "N" or "S" after the "A", its east-west
+    // letter is the first "E" or "W" wherever it stands, and its plunge has no letter.
     if (token.size() < 2 || (token[1] != 'N' && token[1] != 'S')) return false;
     std::size_t q = FindChar(token, 'E');
     if (q == std::string_view::npos) q = FindChar(token, 'W');

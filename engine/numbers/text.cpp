@@ -2,6 +2,25 @@
 
 namespace orvane {
 
+TextLine CutLine(std::string_view& rest, LoneCr loneCr) {
+  std::size_t end = loneCr == LoneCr::EndsLine ? rest.find_first_of("\r\n") : rest.find('\n');
+  if (end == std::string_view::npos) {
+    const TextLine last{rest, {}};
+    rest = {};
+    return last;
+  }
+  std::size_t endSize = 1;
+  if (rest[end] == '\r') {
+    if (end + 1 < rest.size() && rest[end + 1] == '\n') endSize = 2;
+  } else if (end > 0 && rest[end - 1] == '\r') {  // LoneCr::InLine: the CR of a CR LF
+    --end;
+    endSize = 2;
+  }
+  const TextLine line{rest.substr(0, end), rest.substr(end, endSize)};
+  rest.remove_prefix(end + endSize);
+  return line;
+}
+
 std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char first = byte(i);

@@ -116,6 +116,25 @@ inline void NextToken(std::string_view& rest, std::string_view& token) {
   rest = Trim(rest.substr(cut + 1));
 }
 
+// Whether a carriage return not followed by a line feed ends a line (old Mac text)
+// or is a byte of the line like any other.
+enum class LoneCr { EndsLine, InLine };
+
+// One line of a text and the bytes that ended it: "\n", "\r\n", "\r" (a lone CR
+// that ends a line) or "" for a last line without an end.
+struct TextLine {
+  std::string_view text;
+  std::string_view end;
+};
+
+// Cuts the first line off `rest` and returns it (an empty line of an empty text). A line
+// ends at LF or CR LF, and at a lone CR when `loneCr` says so: "a\r\nb" gives "a"
+// then "b"; "a\rb\n" gives "a" then "b", or "a\rb" with LoneCr::InLine; "a\n"
+// gives "a" and leaves nothing, so no empty line follows a last line end. The one
+// line loop of the readers that take a whole text; streams that come in pieces
+// (the converter's input, LinePieceReader) cut their own.
+TextLine CutLine(std::string_view& rest, LoneCr loneCr = LoneCr::EndsLine);
+
 // The first `maxChars` characters of `text`: UTF-8 sequences count as one
 // character and are never split; in text that is not valid UTF-8 every byte is
 // one character.

@@ -1,12 +1,14 @@
 // The switches and texts that one conversion run reads, and the one table of them.
 //
-// kOptionRows has a row per member of ConversionOptions: the converter's option
-// that sets it, its --help text, how the window's status bar names a change of it,
-// and whether a run reads it at all. The stored settings (kStoredSettings,
-// settings_file.h) name the member each feeds, and so its row; the window's and
-// the page's controls go through the stored settings' rows. A new option is a
-// member here and a row below; the staleness checks compare whole options with ==,
-// so they see it without being told.
+// kOptionRows has a row per member of ConversionOptions: its key, the converter's
+// option that sets it, its --help text, the caption and place of its check box in
+// the window's Options dialog and the page, how the window's status bar names a
+// change of it, and whether a run reads it at all. The stored settings
+// (kStoredSettings, settings_file.h) name the member each feeds, and so its row.
+// A new option is a member here and a row below: the converter offers its flag,
+// the dialog and the page make its check box (a switch with a caption), the page
+// passes it by its key (option_text.h), and the staleness checks compare whole
+// options with ==, so they see it without being told.
 #pragma once
 
 #include <array>
@@ -37,8 +39,16 @@ struct ConversionOptions {
 using OptionField = std::variant<bool ConversionOptions::*, std::string ConversionOptions::*,
                                  double ConversionOptions::*>;
 
+// Where a switch's check box stands in the window's Options dialog and in the
+// page's options: under "Input Data" or "Output Format"; None for an option
+// without a check box (texts, numbers).
+enum class OptionPlace { None, InputData, OutputFormat };
+
 struct OptionRow {
   OptionField Field = {};
+  // The option's name in option text ("surfaceData=0") and in the page's
+  // controls and script: the member's name, without "Text" for the two texts.
+  std::string_view Key = {};
   // The converter's long option without its dashes ("declination" for
   // --declination), and the name of its value in --help ("TEXT"), empty for a switch.
   std::string_view Flag = {};
@@ -47,6 +57,9 @@ struct OptionRow {
   bool FlagSets = false;
   // The converter's --help text, its lines apart by "\n".
   std::string_view Help = {};
+  // The caption of a switch's check box, and where the box stands.
+  std::string_view Caption = {};
+  OptionPlace Place = OptionPlace::None;
   // What the window's status bar says changed when this differs from the last
   // run's: "the declination"; empty for "the options".
   std::string_view Change = {};
@@ -57,39 +70,59 @@ struct OptionRow {
 
 inline constexpr std::array kOptionRows = {
     OptionRow{.Field = &ConversionOptions::DeclinationText,
+              .Key = "declination",
               .Flag = "declination",
               .Argument = "TEXT",
               .Help = "magnetic declination in degrees, positive to the west (default 0)",
               .Change = "the declination"},
     OptionRow{.Field = &ConversionOptions::UntiltingText,
+              .Key = "untilting",
               .Flag = "untilting",
               .Argument = "TEXT",
               .Help = "untilting percentage of the bedding dip (default 0)",
               .Change = "the untilting"},
     OptionRow{.Field = &ConversionOptions::SurfaceData,
+              .Key = "surfaceData",
               .Flag = "no-surface",
-              .Help = "lines carry no plane field"},
+              .Help = "lines carry no plane field",
+              .Caption = "surface data",
+              .Place = OptionPlace::InputData},
     OptionRow{.Field = &ConversionOptions::LineationData,
+              .Key = "lineationData",
               .Flag = "no-lineation",
-              .Help = "lines carry no lineation field"},
+              .Help = "lines carry no lineation field",
+              .Caption = "liniation data",
+              .Place = OptionPlace::InputData},
     OptionRow{.Field = &ConversionOptions::SenseData,
+              .Key = "senseData",
               .Flag = "no-sense",
-              .Help = "lines carry no sense letter"},
+              .Help = "lines carry no sense letter",
+              .Caption = "character data",
+              .Place = OptionPlace::InputData},
     OptionRow{.Field = &ConversionOptions::ProjectionToSurface,
+              .Key = "projectionToSurface",
               .Flag = "no-projection",
-              .Help = "do not project the lineation onto its plane"},
+              .Help = "do not project the lineation onto its plane",
+              .Caption = "Orthogonal projection of lineation data onto surface data",
+              .Place = OptionPlace::OutputFormat},
     OptionRow{.Field = &ConversionOptions::MaxMisfit,
+              .Key = "maxMisfit",
               .Flag = "max-misfit",
               .Argument = "DEGREES",
               .Help = "warn of a lineation more than DEGREES off its plane\n"
                       "(default 20; 0 warns of none)"},
+    // Shown as the pair of format buttons "123" and "123.4", made by hand.
     OptionRow{.Field = &ConversionOptions::OneDecimal,
+              .Key = "oneDecimal",
               .Flag = "decimal",
               .FlagSets = true,
               .Help = "write one decimal instead of integers"},
     OptionRow{.Field = &ConversionOptions::RemoveComment,
+              .Key = "removeComment",
               .Flag = "keep-comments",
               .Help = "keep lines beginning with \"#\" in fdt and fpl files",
+              .Caption = "Remove comment line",
+              .Place = OptionPlace::OutputFormat,
               .ReadByRun = false},
 };
 

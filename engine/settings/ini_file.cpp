@@ -88,19 +88,8 @@ IniFile IniFile::FromText(std::string_view bytes) {
   }
   bool endChosen = false;
   while (!bytes.empty()) {
-    const std::size_t lf = bytes.find('\n');
-    std::string_view text = bytes.substr(0, lf);
-    std::string_view end;
-    if (lf != npos) {
-      end = "\n";
-      if (!text.empty() && text.back() == '\r') {
-        text.remove_suffix(1);
-        end = "\r\n";
-      }
-      bytes.remove_prefix(lf + 1);
-    } else {
-      bytes = {};
-    }
+    // A lone CR is a byte of its line: each line is written back with its own end.
+    const auto [text, end] = CutLine(bytes, LoneCr::InLine);
     if (!endChosen && !end.empty()) {
       ini.lineEnd_ = std::string(end);
       endChosen = true;

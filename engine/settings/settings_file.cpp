@@ -27,12 +27,14 @@ constexpr bool IsConsistent(const SettingRow& row) {
 
 static_assert(std::all_of(kStoredSettings.begin(), kStoredSettings.end(), IsConsistent));
 
-// Each setting has a page control of its own.
+// Each setting has a page control of its own: one named by its row, or the check
+// box or field of the option it copies.
 constexpr bool PageControlsAreNamedOnce() {
   for (const SettingRow& row : kStoredSettings) {
-    if (row.PageControl.empty()) return false;
+    if (row.PageControl.empty() && row.Rule != OptionRule::Copy) return false;
     if (std::count_if(kStoredSettings.begin(), kStoredSettings.end(), [&](const SettingRow& other) {
-          return other.PageControl == row.PageControl;
+          return other.PageControl == row.PageControl &&
+                 (!row.PageControl.empty() || other.Option == row.Option);
         }) != 1)
       return false;
   }

@@ -8,9 +8,10 @@
 // in the order in which the settings are read and written. Reading, writing and
 // the options are loops over the table; a program that puts each value into a
 // control as it reads it goes through the same rows (ReadSetting, WriteSetting).
-// A new setting is a member of StoredSettings and a row here (and, in the desktop
-// program, a row that names its control); the build checks that the row's default
-// and rule fit the member's type. Nothing counts the rows but the table itself.
+// A new setting is a member of StoredSettings and a row here; a switch copied into
+// its option is shown by that option's check box, which the desktop program and
+// the page make from its row of kOptionRows. The build checks that the row's
+// default and rule fit the member's type. Nothing counts the rows but the table.
 #pragma once
 
 #include <array>
@@ -69,32 +70,40 @@ struct SettingRow {
   SettingDefault Default;
   OptionMember Option;  // what it feeds: its row of kOptionRows
   OptionRule Rule;
-  std::string_view PageControl;  // the id of the page's control that shows it
+  // The id of the page's control that shows it; empty for the control of the
+  // option it feeds (that option's check box or field, found by its key).
+  std::string_view PageControl = {};
 
   constexpr SettingType Type() const { return static_cast<SettingType>(Stored.index()); }
 };
 
 inline constexpr auto kStoredSettings = std::to_array<SettingRow>({
     {"correction", "west", &StoredSettings::West, "0", &ConversionOptions::DeclinationText,
-     OptionRule::Copy, "declination"},
+     OptionRule::Copy},
     {"bedding dip correction", "ratio", &StoredSettings::Ratio, 0,
-     &ConversionOptions::UntiltingText, OptionRule::SliderText, "untilting"},
+     &ConversionOptions::UntiltingText, OptionRule::SliderText, "untilting-slider"},
     {"OutputForm", "int", &StoredSettings::IntFormat, true, &ConversionOptions::OneDecimal,
      OptionRule::Negated, "format-integer"},
     {"OutputForm", "double", &StoredSettings::DoubleFormat, false, &ConversionOptions::OneDecimal,
      OptionRule::SetWhenTrue, "format-decimal"},
     {"Options", "projection to the surface", &StoredSettings::ProjectionToSurface, true,
-     &ConversionOptions::ProjectionToSurface, OptionRule::Copy, "projection"},
+     &ConversionOptions::ProjectionToSurface, OptionRule::Copy},
     {"Options", "liniation data", &StoredSettings::LineationData, true,
-     &ConversionOptions::LineationData, OptionRule::Copy, "lineation-data"},
+     &ConversionOptions::LineationData, OptionRule::Copy},
     {"Options", "sense data", &StoredSettings::SenseData, true, &ConversionOptions::SenseData,
-     OptionRule::Copy, "sense-data"},
+     OptionRule::Copy},
     {"Options", "remove comment", &StoredSettings::RemoveComment, true,
-     &ConversionOptions::RemoveComment, OptionRule::Copy, "remove-comment"},
+     &ConversionOptions::RemoveComment, OptionRule::Copy},
 });
 
 // The row of the setting kept in `member`. Throws std::out_of_range for a member
 // that no row names (at compile time when evaluated there).
+// The row of kOptionRows of the option that `setting` feeds.
+constexpr const OptionRow& OptionOf(const SettingRow& setting) {
+  return std::visit([](auto member) -> const OptionRow& { return OptionOf(OptionField(member)); },
+                    setting.Option);
+}
+
 constexpr const SettingRow& SettingOf(SettingMember member) {
   for (const SettingRow& row : kStoredSettings) {
     if (row.Stored == member) return row;

@@ -1,11 +1,14 @@
 // The desktop program driven as a user would, offscreen: start-up, the untilting
 // and declination controls, Convert, the options dialog, the settings file, and
 // opening, dropping and saving files. Every modal box goes through a test hook.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -18,6 +21,7 @@
 #include <QUrl>
 #include <QtTest>
 #include <memory>
+#include <variant>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -186,6 +190,30 @@ class AppTest : public QObject {
     p.form1->Edit2->setText("30-10");
     QCOMPARE(opts().DeclinationText, std::string("7"));
     QCOMPARE(opts().UntiltingText, std::string("30-10"));
+  }
+
+  // Each switch with a caption has its check box, captioned, placed and ticked as
+  // its row says, and the run reads it; the projection's caption is its label's.
+  void optionsDialogHasACheckBoxForEverySwitchOfTheTable() {
+    Program p(Settings());
+    TForm2& o = *p.form2;
+    int boxes = 0;
+    for (const orvane::OptionRow& row : orvane::kOptionRows) {
+      if (row.Caption.empty()) continue;
+      const auto member = std::get<bool orvane::ConversionOptions::*>(row.Field);
+      QAbstractButton* box = o.SwitchOf(member);
+      QVERIFY(box != nullptr);
+      ++boxes;
+      const QString caption = QString::fromUtf8(row.Caption.data(), qsizetype(row.Caption.size()));
+      QCOMPARE(box == o.CheckBox1 ? o.Label1->text() : box->text(), caption);
+      QCOMPARE(box->parentWidget(),
+               row.Place == orvane::OptionPlace::InputData ? o.GroupBox2 : o.GroupBox1);
+      QCOMPARE(box->isChecked(), orvane::ConversionOptions().*member);
+      box->setChecked(!box->isChecked());
+      QCOMPARE(p.form1->Options().*member, box->isChecked());
+      box->setChecked(!box->isChecked());
+    }
+    QCOMPARE(boxes, 5);
   }
 
   void settingsWithoutFileAndAfterClose() {

@@ -3,10 +3,48 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "quadrant_token.h"
 
 namespace orvane {
 namespace {
+
+// The parts of a quadrant token as "angle|E|second|S", or "none".
+std::string Parts(std::string_view token) {
+  const std::optional<QuadrantToken> parts = SplitQuadrantToken(token);
+  if (!parts) return "none";
+  return std::string(parts->angle) + "|" + parts->eastWest + "|" + std::string(parts->second) +
+         "|" + parts->end;
+}
+
+TEST(QuadrantToken, CutsAtTheEastWestLetterAndBeforeTheLast) {
+  const struct {
+    const char* token;
+    const char* parts;
+  } cases[] = {
+      // clang-format off
+      {"N30E40S", "30|E|40|S"},
+      {"N5W30N", "5|W|30|N"},     // one digit: the letter third
+      {"N123E4S", "none"},        // three digits: a digit in the letter's place
+      {"N30E.5S", "30|E|.5|S"},   // the numbers are the reader's to judge
+      {"N30EE", "30|E||E"},       // nothing between the letters
+      {"NW5E10S", "W5|E|10|S"},   // "W" at index 1 is no letter: the fourth is
+      {"NEE5N", "none"},          // "E" first at index 1, so the letter is "5"
+      {"N3045S", "none"},         // no east-west letter: the numbers would shift
+      {"N30/45S", "none"},
+      {"N10E30", "none"},         // no end letter
+      {"N10E30X", "none"},
+      {"N10E", "none"},           // nothing after the letter
+      {"N5E", "none"},
+      {"N", "none"},
+      {"N30e40S", "none"},        // letters are capitals
+      // clang-format on
+  };
+  for (const auto& c : cases) EXPECT_EQ(Parts(c.token), c.parts) << c.token;
+}
 
 TEST(Direction, NormalizeAzimuthKeepsTheClosedRange) {
   const struct {

@@ -116,6 +116,45 @@ TEST(Text, DecodeUtf8GivesCodePointAndLength) {
   }
 }
 
+// Every line and its end as CutLine cuts `text`: "a|\n" for the line "a" ended by LF.
+std::vector<std::string> CutLines(std::string_view text, LoneCr loneCr) {
+  std::vector<std::string> out;
+  while (!text.empty()) {
+    const TextLine line = CutLine(text, loneCr);
+    out.push_back(std::string(line.text) + "|" + std::string(line.end));
+  }
+  return out;
+}
+
+TEST(Text, CutLineEndsLinesAtLfCrLfAndALoneCrWhereAsked) {
+  using V = std::vector<std::string>;
+  const struct {
+    std::string_view text;
+    V endsLine;  // LoneCr::EndsLine
+    V inLine;    // LoneCr::InLine
+  } cases[] = {
+      {"", {}, {}},
+      {"a", {"a|"}, {"a|"}},
+      {"a\n", {"a|\n"}, {"a|\n"}},
+      {"a\r\n", {"a|\r\n"}, {"a|\r\n"}},
+      {"a\r", {"a|\r"}, {"a\r|"}},
+      {"a\nb", {"a|\n", "b|"}, {"a|\n", "b|"}},
+      {"a\r\nb\r\n", {"a|\r\n", "b|\r\n"}, {"a|\r\n", "b|\r\n"}},
+      {"a\rb\n", {"a|\r", "b|\n"}, {"a\rb|\n"}},
+      {"\n\n", {"|\n", "|\n"}, {"|\n", "|\n"}},
+      {"\r\r\n", {"|\r", "|\r\n"}, {"\r|\r\n"}},
+      {"\n\r", {"|\n", "|\r"}, {"|\n", "\r|"}},
+      {"a\n\rb", {"a|\n", "|\r", "b|"}, {"a|\n", "\rb|"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CutLines(c.text, LoneCr::EndsLine), c.endsLine) << c.text;
+    EXPECT_EQ(CutLines(c.text, LoneCr::InLine), c.inLine) << c.text;
+  }
+  std::string_view empty;
+  EXPECT_EQ(CutLine(empty).text, "");
+  EXPECT_TRUE(empty.empty());
+}
+
 }  // namespace
 TEST(Text, CaseIsFoldedForAsciiLettersOnly) {
   EXPECT_TRUE(SameIgnoringCase("DataRule", "DATARULE"));

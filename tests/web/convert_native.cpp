@@ -13,8 +13,7 @@
 #include <string>
 
 extern "C" {
-int orvane_convert(const char*, std::size_t, const char*, std::size_t, const char*, std::size_t,
-                   int);
+int orvane_convert(const char*, std::size_t, const char*, std::size_t);
 const char* orvane_output();
 std::size_t orvane_output_size();
 std::uint32_t orvane_count(int);
@@ -27,24 +26,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: page_engine_convert FILE [OPTIONS]\n");
     return 64;
   }
-  std::string declination = "0", untilting = "0";
-  int flags = 1 | 2 | 4 | 8;  // surface, lineation, sense, projection
+  // The options as the page passes them: "key=value" lines.
+  std::string options;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--declination" && i + 1 < argc) {
-      declination = argv[++i];
+      options += std::string("declination=") + argv[++i] + "\n";
     } else if (a == "--untilting" && i + 1 < argc) {
-      untilting = argv[++i];
+      options += std::string("untilting=") + argv[++i] + "\n";
     } else if (a == "--no-surface") {
-      flags &= ~1;
+      options += "surfaceData=0\n";
     } else if (a == "--no-lineation") {
-      flags &= ~2;
+      options += "lineationData=0\n";
     } else if (a == "--no-sense") {
-      flags &= ~4;
+      options += "senseData=0\n";
     } else if (a == "--no-projection") {
-      flags &= ~8;
+      options += "projectionToSurface=0\n";
     } else if (a == "--decimal") {
-      flags |= 16;
+      options += "oneDecimal=1\n";
     } else {
       std::fprintf(stderr, "page_engine_convert: unknown option '%s'\n", a.c_str());
       return 64;
@@ -56,9 +55,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const int complete =
-      orvane_convert(text.data(), text.size(), declination.data(), declination.size(),
-                     untilting.data(), untilting.size(), flags);
+  const int complete = orvane_convert(text.data(), text.size(), options.data(), options.size());
   std::fwrite(orvane_output(), 1, orvane_output_size(), stdout);
   std::fwrite(orvane_stop_messages(), 1, orvane_stop_messages_size(), stderr);
   if (!complete) return 2;

@@ -218,6 +218,21 @@ async function main() {
     await page.click('#lineation-data');
     check(await page.$eval('#projection', (el) => !el.disabled), 'ticking it again makes the projection usable');
 
+    // Each switch of the engine's options table that has a caption has its check box
+    // in its group, captioned as its row says.
+    const captions = await page.evaluate(async () => {
+      const table = (await window.OrvaneBinding.loadOrvaneEngine(window.createOrvaneEngine)).optionsTable();
+      return table.filter((row) => row.caption !== '').map((row) => {
+        const box = document.querySelector(`input[type="checkbox"][data-option="${row.key}"]`);
+        const label = box && box.closest('label');
+        const group = box && box.closest('[data-option-place]');
+        return [row.caption, label && label.textContent.replace(/\s+/g, ' ').trim(), row.place,
+          group && group.dataset.optionPlace];
+      });
+    });
+    check(captions.length === 5 && captions.every(([caption, shown, place, shownIn]) => caption === shown && place === shownIn),
+      'every switch of the options table has its check box, captioned and placed as its row says', JSON.stringify(captions));
+
     // Before any run the net is drawn empty once it comes into view.
     await page.$eval('#net-section', (el) => el.scrollIntoView());
     await page.waitForFunction(() => document.getElementById('net').dataset.drawn === '0 equal-area', { timeout: 10000 });

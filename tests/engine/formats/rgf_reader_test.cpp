@@ -120,6 +120,8 @@ TEST(RgfReader, RightHandRuleStrikesFromTheSetFile) {
   EXPECT_TRUE(RgfSettingsSayRightHandRule("datarule:\tright\r\n"));
   EXPECT_FALSE(RgfSettingsSayRightHandRule("DATARULE: G\n"));
   EXPECT_FALSE(RgfSettingsSayRightHandRule(""));
+  EXPECT_TRUE(RgfSettingsSayRightHandRule("CONTOURING: N\r\nDATARULE: RIGHT"));  // no last end
+  EXPECT_FALSE(RgfSettingsSayRightHandRule("CONTOURING: N\rDATARULE: R\n"));  // a lone CR ends none
   ReaderOptions options;
   options.rightHandRuleStrikes = true;
   const std::string rgf =
