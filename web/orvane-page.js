@@ -683,7 +683,7 @@
     else netEmphasis.src = emphasisUrl;
   }
   function caretMoved(editor) {
-    if (editor === input && inputEditedSinceRun) return;
+    if (editor === input && !engine.outputOfCurrentInput()) return;
     caretLine = editor.caretLine();
     emphasise();
   }
@@ -692,7 +692,7 @@
       editor.textarea.addEventListener(type, () => caretMoved(editor));
     }
     editor.box.addEventListener('mousemove', (event) => {
-      const line = editor === input && inputEditedSinceRun ? -1 : editor.lineAtPoint(event.clientY);
+      const line = editor === input && !engine.outputOfCurrentInput() ? -1 : editor.lineAtPoint(event.clientY);
       const over = line < 0 ? null : line;
       if (over === textLine) return;
       textLine = over;
