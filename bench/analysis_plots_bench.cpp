@@ -102,15 +102,18 @@ int main(int argc, char** argv) {
   for (const PlotKind kind : {PlotKind::Kinematics, PlotKind::Hoeppener}) {
     const PlotSize size = AnalysisPlotSize(kind);
     const std::string name(PlotKindName(kind));
-    BestOf5(("plot " + name + ", 100,000 faults, image").c_str(), [&] {
+    // Paints `draw` into an image of the plot's size, as the window does.
+    const auto paint = [&size](const auto& draw) {
       QImage image(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
       image.fill(Qt::white);
       QPainter painter(&image);
       painter.setRenderHint(QPainter::Antialiasing, true);
-      PaintDrawing(painter, QRectF(0, 0, size.width, size.height),
-                   [&](NetCanvas& canvas, const NetArea& area) {
-                     DrawAnalysisPlot(canvas, area, site, kind);
-                   });
+      PaintDrawing(painter, QRectF(0, 0, size.width, size.height), draw);
+    };
+    BestOf5(("plot " + name + ", 100,000 faults, image").c_str(), [&] {
+      paint([&](NetCanvas& canvas, const NetArea& area) {
+        DrawAnalysisPlot(canvas, area, site, kind);
+      });
     });
     std::size_t bytes = 0;
     BestOf5(("plot " + name + ", 100,000 faults, SVG").c_str(), [&] {
@@ -123,14 +126,9 @@ int main(int argc, char** argv) {
     PlotOptions pointed;
     pointed.emphasisedLine = site.faults[kFaults / 2].line;
     BestOf5(("  " + name + ": a fault emphasised over the plot").c_str(), [&] {
-      QImage image(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::white);
-      QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing, true);
-      PaintDrawing(painter, QRectF(0, 0, size.width, size.height),
-                   [&](NetCanvas& canvas, const NetArea& area) {
-                     DrawAnalysisEmphasis(canvas, area, site, kind, pointed);
-                   });
+      paint([&](NetCanvas& canvas, const NetArea& area) {
+        DrawAnalysisEmphasis(canvas, area, site, kind, pointed);
+      });
     });
   }
 }
