@@ -688,6 +688,7 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
   // stood in an unreadable line: a new text starts plain.
   RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
   RichEdit1->setCurrentCharFormat(QTextCharFormat());
+  TintLines(*RichEdit1, {}, {});       // tints of the old text's lines
   RichEdit1->setPlainText(file.text);  // the input changed: the pages go out of date
   inputUnsaved_ = false;
   inputEncoding_ = file.encoding;

@@ -28,6 +28,7 @@
 #include "analysis_plots_file.h"
 #include "dialogs.h"
 #include "file_text.h"
+#include "line_notes.h"
 #include "stereonet_drawing.h"
 
 namespace orvane::app {
@@ -673,28 +674,21 @@ void AnalysisView::AskExportReport() {
 
 namespace {
 
-template <typename Pane>
-void TintLines(Pane& pane, std::span<const long> lines) {
-  QList<QTextEdit::ExtraSelection> tints;
+QTextCharFormat PoorTint() {
   QTextCharFormat tint;
   tint.setBackground(QColor(255, 200, 200));
   tint.setProperty(QTextFormat::FullWidthSelection, true);
-  for (long line : lines) {
-    const QTextBlock block = pane.document()->findBlockByNumber(static_cast<int>(line - 1));
-    if (!block.isValid()) continue;
-    tints.append({QTextCursor(block), tint});
-  }
-  pane.setExtraSelections(tints);
+  return tint;
 }
 
 }  // namespace
 
 void TintPoorLines(QTextEdit& pane, std::span<const long> lines) {
-  TintLines(pane, lines);
+  TintLines(pane, {lines.begin(), lines.end()}, PoorTint());
 }
 
 void TintPoorLines(QPlainTextEdit& pane, std::span<const long> lines) {
-  TintLines(pane, lines);
+  TintLines(pane, {lines.begin(), lines.end()}, PoorTint());
 }
 
 void AnalysisView::AskExportPlot() {

@@ -2,10 +2,13 @@
 
 #include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolTip>
+#include <algorithm>
+#include <type_traits>
 
 namespace orvane::app {
 
@@ -43,6 +46,80 @@ bool SelectLineIn(Pane& pane, int line) {
   pane.ensureCursorVisible();
   return true;
 }
+
+// The tints of a pane's lines. A tint is a cursor, and a document walks all the
+// cursors it has ever held at once (Qt keeps the room they took) for each line
+// inserted into it: the tints of the poorly fitting lines of 100,000 faults, all
+// made at once, made later texts of the pane take minutes. Only the lines in view,
+// and some either side for a step of scrolling, are tinted.
+template <typename Pane>
+class LineTints : public QObject {
+ public:
+  static LineTints& Of(Pane& pane) {
+    for (QObject* child : pane.children()) {
+      if (auto* tints = dynamic_cast<LineTints*>(child)) return *tints;
+    }
+    return *new LineTints(pane);
+  }
+
+  void Set(std::vector<long> lines, const QTextCharFormat& format) {
+    lines_ = std::move(lines);
+    format_ = format;
+    Apply();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == pane_.viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+      Apply();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static constexpr int kMargin = 100;  // lines either side of the view
+
+  explicit LineTints(Pane& pane) : QObject(&pane), pane_(pane) {
+    if constexpr (std::is_same_v<Pane, QPlainTextEdit>) {
+      // Its own scrolling moves the scroll bar without a signal.
+      connect(&pane, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy != 0) Apply();
+      });
+    } else {
+      connect(pane.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Apply(); });
+    }
+    pane.viewport()->installEventFilter(this);
+  }
+
+  void Apply() {
+    if (lines_.empty() && !shown_) return;
+    QList<QTextEdit::ExtraSelection> tints;
+    if (!lines_.empty()) {
+      // Points inside the document's margin, which is no line.
+      const int inset = static_cast<int>(pane_.document()->documentMargin()) + 1;
+      const int top = pane_.cursorForPosition(QPoint(inset, inset)).blockNumber();
+      const int bottom =
+          pane_.cursorForPosition(QPoint(inset, pane_.viewport()->height() - inset)).blockNumber();
+      const int first = std::min(top, bottom) - kMargin;
+      const int last = std::max(top, bottom) + kMargin;
+      const QTextDocument& document = *pane_.document();
+      for (auto line = std::lower_bound(lines_.begin(), lines_.end(), long{first} + 1);
+           line != lines_.end() && *line <= long{last} + 1; ++line) {
+        const QTextBlock block = document.findBlockByNumber(static_cast<int>(*line - 1));
+        if (!block.isValid()) break;
+        tints.append({QTextCursor(block), format_});
+      }
+    }
+    pane_.setExtraSelections(tints);
+    shown_ = !tints.isEmpty();
+  }
+
+  Pane& pane_;
+  std::vector<long> lines_;
+  QTextCharFormat format_;
+  bool shown_ = false;
+};
 
 }  // namespace
 
@@ -120,6 +197,14 @@ bool SelectLine(QTextEdit& pane, int line) {
 
 bool SelectLine(QPlainTextEdit& pane, int line) {
   return SelectLineIn(pane, line);
+}
+
+void TintLines(QTextEdit& pane, std::vector<long> lines, const QTextCharFormat& format) {
+  LineTints<QTextEdit>::Of(pane).Set(std::move(lines), format);
+}
+
+void TintLines(QPlainTextEdit& pane, std::vector<long> lines, const QTextCharFormat& format) {
+  LineTints<QPlainTextEdit>::Of(pane).Set(std::move(lines), format);
 }
 
 LineNoteTips::LineNoteTips(QTextEdit& pane)

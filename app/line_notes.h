@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTextBlock>
+#include <vector>
 
 class QPlainTextEdit;
 class QTextDocument;
@@ -42,6 +43,13 @@ int FindErrorLine(const QTextDocument& document, int from, bool forward);
 // it visible. False, with nothing changed, when the pane has no such line.
 bool SelectLine(QTextEdit& pane, int line);
 bool SelectLine(QPlainTextEdit& pane, int line);
+
+// Tints whole lines (1-based `lines`, ascending) of a pane with `format`, as extra
+// selections, replacing its earlier tints; none once `lines` is empty. Only the lines
+// in view and some either side hold a tint at any time, the others theirs when
+// scrolled into view.
+void TintLines(QTextEdit& pane, std::vector<long> lines, const QTextCharFormat& format);
+void TintLines(QPlainTextEdit& pane, std::vector<long> lines, const QTextCharFormat& format);
 
 // Shows the note of the line under the mouse as a tool tip in the pane it filters
 // (installed on the input pane's viewport).

@@ -222,10 +222,9 @@ void PlainTextOutputPane::Finish() {
     text.append(line);
     text.push_back('\n');
   }
-  // Tints of the old lines (a cursor each) would be moved along with every line the
-  // new text inserts, which for 100,000 lines and 10,000 tints takes a minute; they
-  // mark the old text, and whoever tints the new one does so afresh.
-  edit_.setExtraSelections({});
+  // Tints mark the old text (and each would be moved along with every line the new
+  // text inserts); whoever tints the new one does so afresh.
+  TintLines(edit_, {}, {});
   edit_.setPlainText(FromUtf8(text));
   changed_ = false;
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,12 +20,15 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QThread>
 #include <QToolTip>
 #include <QtTest>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "command_line.h"
 #include "controls.h"
@@ -246,6 +250,54 @@ class WindowTest : public QObject {
     w.RichEdit1->setPlainText("90 40 90 20 N\n");
     w.Button2Click();
     QCOMPARE(HoverText(w, 0), QString());
+  }
+
+  // Whole-line tints (the Analysis page's poorly fitting lines) are held by the lines in
+  // view and some either side, not by every tinted line: each is a cursor, and a pane
+  // whose document once held 17,000 of them took minutes over each later text.
+  void lineTintsAreHeldAroundTheViewOnly() {
+    const auto check = [](auto& pane) {
+      QString text;
+      for (int i = 0; i < 5000; ++i) text += QString::number(i) + "\n";
+      pane.setPlainText(text);
+      pane.resize(300, 200);
+      pane.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&pane));
+      std::vector<long> odd;  // 1-based: every other line from the first
+      for (long line = 1; line <= 5000; line += 2) odd.push_back(line);
+      QTextCharFormat format;
+      format.setBackground(QColor(255, 200, 200));
+      TintLines(pane, odd, format);
+      const auto tinted = [&pane] {
+        QList<int> lines;
+        for (const auto& s : pane.extraSelections()) lines << s.cursor.blockNumber();
+        return lines;
+      };
+      const auto inView = [&pane] {  // inside the document's margin
+        const int inset = static_cast<int>(pane.document()->documentMargin()) + 1;
+        return std::pair(
+            pane.cursorForPosition(QPoint(inset, inset)).blockNumber(),
+            pane.cursorForPosition(QPoint(inset, pane.viewport()->height() - inset)).blockNumber());
+      };
+      for (int end : {0, 1}) {
+        if (end == 1) {
+          pane.moveCursor(QTextCursor::End);
+          pane.ensureCursorVisible();
+        }
+        const QList<int> lines = tinted();
+        QVERIFY2(!lines.isEmpty() && lines.size() < 300, qPrintable(QString::number(lines.size())));
+        const auto [first, last] = inView();
+        QVERIFY(lines.front() <= first && lines.back() >= std::min(last, 4998));
+        for (int i = 0; i < lines.size(); ++i) QCOMPARE(lines[i], lines.front() + 2 * i);
+        QCOMPARE(end == 0 ? lines.front() : lines.back(), end == 0 ? 0 : 4998);
+      }
+      TintLines(pane, {}, format);
+      QCOMPARE(tinted(), QList<int>{});
+    };
+    QPlainTextEdit plain;
+    check(plain);
+    QTextEdit rich;
+    check(rich);
   }
 
   void doubleClickShowsTheSameLineOfTheOtherPage() {
