@@ -688,6 +688,9 @@ void TForm1::ShowInput(const DecodedFile& file, const QString& path) {
   // stood in an unreadable line: a new text starts plain.
   RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()));
   RichEdit1->setCurrentCharFormat(QTextCharFormat());
+  // An analysis of the last run still under way would tint the new text by the old
+  // run's lines: it is dropped.
+  if (Analysis1->Analysing()) Analysis1->RunStarting();
   TintLines(*RichEdit1, {}, {});       // tints of the old text's lines
   RichEdit1->setPlainText(file.text);  // the input changed: the pages go out of date
   inputUnsaved_ = false;

@@ -72,8 +72,8 @@ class AnalysisView : public QWidget {
   // line of the file its record began on, as the converter numbers it), else i + 1.
   void SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
               bool keepLeftOut = false, std::span<const long> sourceLines = {});
-  // A run begins: the analysis of the last one, or one under way, is shown no more and
-  // its lines lose their tints, which would slow the run's changes of the panes.
+  // A run begins, or a new input replaces the one run: the analysis of the last run,
+  // or one under way, is shown no more and its lines lose their tints.
   void RunStarting();
   // The source line of the Input page's line `inputLine` (0-based), and the other way
   // (-1 for a source line of no record).

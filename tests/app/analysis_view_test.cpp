@@ -405,6 +405,18 @@ class AnalysisViewTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 120000);
     QCOMPARE(Bytes(a.Report(ReportForm::Json)),
              ConverterAnalysis(input, "a.json", {"--exclude", "6"}));
+
+    // Another file opened while an analysis is under way: it is dropped, and nothing of
+    // the old run is shown on the new file or tints its lines.
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QVERIFY(a.Analysing());
+    const QString other = dir_.filePath("cliff.txt");
+    WriteAll(other, kOneBadFault);
+    QVERIFY(w.LoadInputFile(other));
+    QTRY_VERIFY_WITH_TIMEOUT(!a.Analysing(), 120000);
+    QCoreApplication::processEvents();
+    QCOMPARE(a.SiteCount(), 0);
+    QVERIFY(a.PoorLines().empty());
   }
 
   void followsTheUntiltingSliderWhileShown() {
