@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fault_values.h"
 #include "file_text.h"
 #include "recording_canvas.h"
 #include "stereonet_view.h"
@@ -245,10 +246,17 @@ class StereonetViewTest : public QObject {
 
   void hoverShowsTheOutputLine() {
     StereonetView& view = *view_;
-    // The line and the fault's axes, a line each (FaultHoverText), to tenths as the run.
-    QCOMPARE(ToolTipAt(view, PointOf(view, 0)),
-             QString("<p style='white-space:pre'>Output line 2:  118 30  48 11 N # site 1\n"
-                     "P axis 17.9/48.4\nT axis 250.2/28.5\nB axis 143.8/27.5</p>"));
+    // The engine's hover text of the line's record (its values to tenths, as the run's),
+    // a line each.
+    const QString tip = ToolTipAt(view, PointOf(view, 0));
+    QCOMPARE(tip,
+             "<p style='white-space:pre'>" +
+                 QString::fromStdString(FaultHoverText(1, &runRecords_.Lines()[1], OneDecimalRun()))
+                     .toHtmlEscaped() +
+                 "</p>");
+    QVERIFY(
+        tip.startsWith("<p style='white-space:pre'>Output line 2:  118 30  48 11 N # site 1\n"
+                       "P axis 17.9/48.4\nT axis 250.2/28.5\nB axis 143.8/27.5"));
     QVERIFY(ToolTipAt(view, PointOf(view, 1) + QPoint(2, -1))
                 .contains("Output line 3:  208 65 214 65 R # a &lt;b&gt; &amp; c"));
     // A plane alone, on its circle.

@@ -45,7 +45,7 @@ struct Case {
   const char* line;  // an output line, read back as a record
   bool oneDecimal;
   bool surface;
-  bool valued;  // whether the rows have values
+  bool slips;  // whether the fault gives a slip vector, and so its axes
 };
 
 const Case kCases[] = {
@@ -67,6 +67,8 @@ TEST(FaultValues, EveryRowIsCsvColumnsAndAHoverLineWithTheSameNumbers) {
     options.SurfaceData = c.surface;
     const LineResult record = ParseOutputLine(c.line);
     ASSERT_EQ(record.outcome, LineOutcome::Converted);
+    const FaultValueSource source(record.fault, options);
+    EXPECT_EQ(source.Axes() != nullptr, c.slips);
     const auto csv = CsvOf(record, options);
     ASSERT_EQ(csv.size(), 2u);
     const std::vector<std::string>& header = csv[0];
@@ -76,23 +78,25 @@ TEST(FaultValues, EveryRowIsCsvColumnsAndAHoverLineWithTheSameNumbers) {
     const std::vector<std::string> hoverLines = Split(hover, '\n');
     EXPECT_EQ(hoverLines[0], std::string("Output line 5: ") + c.line);
 
-    // The rows' columns stand between "line" and "site", in the table's order; each
-    // row with values has its hover line, in the same order, with the CSV's numbers.
+    // The rows' columns stand between "line" and "site", in the table's order, empty
+    // where the row has no values; each row with values has its hover line, in the
+    // same order, with the CSV's numbers.
     std::size_t column = 7;
     ASSERT_EQ(header[column - 1], "line");
     std::size_t hoverLine = 1;
     for (const FaultValueRow& row : FaultValueRows()) {
       SCOPED_TRACE(row.caption);
       ASSERT_GE(row.Count(), 1u);
+      const bool valued = row.values(source).has_value();
       std::string shown = std::string(row.caption) + ' ';
       for (std::size_t i = 0; i < row.Count(); ++i, ++column) {
         ASSERT_LT(column, header.size());
         EXPECT_EQ(header[column], row.columns[i]);
-        EXPECT_EQ(cells[column].empty(), !c.valued) << cells[column];
+        EXPECT_EQ(cells[column].empty(), !valued) << cells[column];
         if (i > 0) shown += '/';
         shown += cells[column];
       }
-      if (c.valued) {
+      if (valued) {
         ASSERT_LT(hoverLine, hoverLines.size()) << hover;
         EXPECT_EQ(hoverLines[hoverLine++], shown);
       }

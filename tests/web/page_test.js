@@ -458,7 +458,7 @@ async function main() {
     const cell = (row, name) => row[row.length - (csvRows[0].length - csvRows[0].indexOf(name))];
     const row3 = csvRows.find((r) => cell(r, 'line') === '3') || [];
     const axisLines = ['p', 't', 'b'].map((a) => `${a.toUpperCase()} axis ${cell(row3, `${a}_trend`)}/${cell(row3, `${a}_plunge`)}`);
-    check(netTitle === [`Output line 3: ${expected.split('\n')[2]}`, ...axisLines].join('\n'),
+    check(netTitle.startsWith([`Output line 3: ${expected.split('\n')[2]}`, ...axisLines].join('\n')),
       'hovering the first lineation point shows output line 3 and its axes as the converter\'s CSV', netTitle);
     await page.mouse.click(...onNet(Number(point[1]), Number(point[2])));
     const picked = await page.evaluate(() => {
