@@ -259,8 +259,14 @@ class StereonetViewTest : public QObject {
                        "P axis 17.9/48.4\nT axis 250.2/28.5\nB axis 143.8/27.5"));
     QVERIFY(ToolTipAt(view, PointOf(view, 1) + QPoint(2, -1))
                 .contains("Output line 3:  208 65 214 65 R # a &lt;b&gt; &amp; c"));
-    // A plane alone, on its circle.
-    QVERIFY(ToolTipAt(view, LonelyVertexOf(view, 2)).contains("Output line 5:  120 40 <"));
+    // A plane alone, on its circle: its line, and no axes.
+    const QString plane = ToolTipAt(view, LonelyVertexOf(view, 2));
+    QCOMPARE(plane,
+             "<p style='white-space:pre'>" +
+                 QString::fromStdString(FaultHoverText(4, &runRecords_.Lines()[4], OneDecimalRun()))
+                     .toHtmlEscaped() +
+                 "</p>");
+    QVERIFY(plane.contains("Output line 5:  120 40 ") && !plane.contains("axis"));
     // Nothing away from the faults: the last tip goes.
     const QPoint empty = view.NetRect().bottomRight() - QPoint(5, 5);
     QHelpEvent help(QEvent::ToolTip, empty, view.mapToGlobal(empty));
