@@ -438,7 +438,7 @@ void TForm1::ConvertAllLines() {
   }
   if (completed) {
     SpeedButton1->setEnabled(true);
-    Stereonet1->SetRun(runRecords_.Lines(), options.OneDecimal,
+    Stereonet1->SetRun(runRecords_.Lines(), options,
                        RunProvenance(inputPath_, QString::fromStdString(options.DeclinationText),
                                      QString::fromStdString(options.UntiltingText)));
     Analysis1->SetRun(runRecords_.Lines(), options, followingUntilting_, sourceLines_);

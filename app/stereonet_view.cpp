@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "controls.h"
+#include "fault_values.h"
 
 namespace orvane::app {
 
@@ -101,10 +102,10 @@ StereonetView::StereonetView(QWidget* parent) : QWidget(parent) {
   });
 }
 
-void StereonetView::SetRun(std::span<const LineResult> lines, bool oneDecimal,
+void StereonetView::SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
                            NetProvenance provenance) {
   lines_ = lines;
-  oneDecimal_ = oneDecimal;
+  options_ = options;
   runProvenance_ = std::move(provenance);
   // The sites in the order of their first lines; the site shown stays where it can.
   // Only sites with a fault to draw are offered.
@@ -113,7 +114,7 @@ void StereonetView::SetRun(std::span<const LineResult> lines, bool oneDecimal,
   for (const LineResult& line : lines_) {
     if (!sites.isEmpty() && line.site == listed) continue;
     NetData probe;
-    probe.AddLine(line, oneDecimal_);
+    probe.AddLine(line, options_.OneDecimal);
     if (probe.faults.empty()) continue;
     const QString site =
         QString::fromUtf8(line.site.data(), static_cast<qsizetype>(line.site.size()));
@@ -150,6 +151,8 @@ void StereonetView::DrawRun() {
   lineText_.clear();
   lineEnds_.clear();
   lineEnds_.reserve(lines_.size());
+  lineFaults_.clear();
+  lineFaults_.reserve(lines_.size());
   const QByteArray shownBytes = shownSite_.toUtf8();
   const std::string_view shown(shownBytes.constData(), static_cast<std::size_t>(shownBytes.size()));
   for (const LineResult& line : lines_) {
@@ -159,10 +162,11 @@ void StereonetView::DrawRun() {
       continue;
     }
     const std::size_t before = run.faults.size();
-    run.AddLine(line, oneDecimal_);
+    run.AddLine(line, options_.OneDecimal);
     if (run.faults.size() == before) continue;
     lineText_.append(line.text);
     lineEnds_.push_back(lineText_.size());
+    lineFaults_.push_back(line.fault);
   }
   data_ = std::move(run);
   provenance_ = runProvenance_;
@@ -175,6 +179,7 @@ void StereonetView::SetData(NetData net) {
   data_ = std::move(net);
   lineText_.clear();
   lineEnds_.clear();
+  lineFaults_.clear();
   Changed();
 }
 
@@ -312,15 +317,22 @@ std::optional<int> StereonetView::OutputLineAt(QPoint pos) const {
 }
 
 QString StereonetView::ToolTipOf(std::size_t fault) const {
-  QString text = QStringLiteral("Output line %1").arg(data_.faults[fault].outputLine + 1);
+  const auto outputLine = static_cast<std::size_t>(data_.faults[fault].outputLine);
+  std::string text;
   if (fault < lineEnds_.size()) {
+    // The drawn line's record again, from what was kept of it.
     const std::size_t start = fault == 0 ? 0 : lineEnds_[fault - 1];
-    const QString line = QString::fromUtf8(lineText_.data() + start,
-                                           static_cast<qsizetype>(lineEnds_[fault] - start));
-    text += QStringLiteral(": ") + line;
+    LineResult line;
+    line.outcome = LineOutcome::Converted;
+    line.fault = lineFaults_[fault];
+    line.text = std::string_view(lineText_).substr(start, lineEnds_[fault] - start);
+    text = FaultHoverText(outputLine, &line, options_);
+  } else {
+    text = FaultHoverText(outputLine, nullptr, options_);
   }
-  // Spaces kept and "<" shown as typed.
-  return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+  // Spaces kept, "<" shown as typed, a line for each value of the fault.
+  return QStringLiteral("<p style='white-space:pre'>%1</p>")
+      .arg(QString::fromStdString(text).toHtmlEscaped());
 }
 
 bool StereonetView::event(QEvent* event) {

@@ -32,12 +32,14 @@ class StereonetView : public QWidget {
  public:
   explicit StereonetView(QWidget* parent);
 
-  // Shows a run: its lines (NetData::AddLine, numbers to tenths with `oneDecimal`), and
-  // where they came from. The text of each drawn line is kept for hovering. With lines
+  // Shows a run made with `options`: its lines (NetData::AddLine, numbers to tenths with
+  // OneDecimal), and where they came from. The text and numbers of each drawn line are
+  // kept for hovering (FaultHoverText). With lines
   // of two sites or more the page offers all sites or one (Site1), and draws the faults
   // of the one chosen, which the provenance names. The lines are kept (as a view) until
   // the next run is shown.
-  void SetRun(std::span<const LineResult> lines, bool oneDecimal, NetProvenance provenance);
+  void SetRun(std::span<const LineResult> lines, const ConversionOptions& options,
+              NetProvenance provenance);
   // The site drawn (as Site1 offers them), or empty for all sites.
   void ShowSite(const QString& site);
   QString ShownSite() const { return shownSite_; }
@@ -99,15 +101,16 @@ class StereonetView : public QWidget {
 
   void DrawRun();
   std::span<const LineResult> lines_;  // of the run shown
-  bool oneDecimal_ = false;
+  ConversionOptions options_;          // of the run shown
   NetProvenance runProvenance_;
   QString shownSite_;
 
   NetData data_;
   NetProvenance provenance_;
   NetProjection projection_ = NetProjection::EqualArea;
-  std::string lineText_;               // the drawn lines' UTF-8 text, one after another
-  std::vector<std::size_t> lineEnds_;  // per fault, where its text ends in lineText_
+  std::string lineText_;                  // the drawn lines' UTF-8 text, one after another
+  std::vector<std::size_t> lineEnds_;     // per fault, where its text ends in lineText_
+  std::vector<FaultNumbers> lineFaults_;  // per fault, its line's numbers at full precision
 
   QImage drawing_;  // what was drawn last, at the screen's pixel density
   QRect drawnArea_;

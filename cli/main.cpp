@@ -144,6 +144,7 @@ using Take = std::optional<int> (*)(const char* value, CommandLine& cmd);
 // (empty for a switch), its --help text (lines apart by "\n") and what it does. A
 // run option (RunOption) takes all of that from its row of kOptionRows; what it
 // does is to set its member, after `take` has checked the value where it needs to.
+// An option whose help names the formats makes it from their tables (makeHelp).
 struct CliOption {
   std::string_view name = {};
   char letter = 0;
@@ -152,6 +153,7 @@ struct CliOption {
   Take take = nullptr;
   const orvane::OptionRow* option = nullptr;
   bool indented = false;  // in --help under the long names of the options with letters
+  std::string (*makeHelp)() = nullptr;  // instead of `help`
 };
 
 std::optional<int> TakeMaxMisfit(const char* value, CommandLine& cmd);
@@ -267,6 +269,85 @@ std::optional<int> TakeSites(const char*, CommandLine& cmd) { cmd.listSites = tr
 std::optional<int> TakeSite(const char* value, CommandLine& cmd) { cmd.sites.emplace_back(value); return std::nullopt; }
 // clang-format on
 
+// Help text from column 24 to 80, lines apart by "\n".
+constexpr std::size_t kHelpColumn = 23;
+constexpr std::size_t kHelpWidth = 80 - kHelpColumn;
+
+// `text` in lines of at most `width` characters where its words allow, broken at
+// blanks, each line after the first begun with `indent`.
+std::string Wrapped(std::string_view text, std::size_t width, std::string_view indent = {}) {
+  std::string out;
+  std::size_t lineStart = 0;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    if (out.size() > lineStart) {
+      if (out.size() - lineStart + 1 + word.size() <= width) {
+        out += ' ';
+      } else {
+        out += '\n';
+        out += indent;
+        lineStart = out.size();
+      }
+    }
+    out += word;
+  }
+  return out;
+}
+
+// -o: the extensions that choose a format, those of the written formats after the
+// default.
+std::string OutputHelp() {
+  std::string extensions;
+  const auto formats = orvane::FileFormats();
+  for (const orvane::FileFormat& format : formats.subspan(1)) {
+    if (format.writer == nullptr) continue;
+    if (!extensions.empty()) extensions += ", ";
+    extensions += format.extension;
+  }
+  const std::string text =
+      "write FILE instead of standard output, in the format that --to names, else the one "
+      "its extension names (" +
+      extensions +
+      "), else as a fault data file; the format's extension is appended unless present; "
+      "\"-\" is standard output.";
+  return Wrapped(text, kHelpWidth) + "\nOnce per format: -o net.fdt -o net.csv";
+}
+
+// --to: a line or more per written format, its name and what it is.
+std::string ToHelp() {
+  std::size_t column = 0;
+  for (const orvane::FileFormat& format : orvane::FileFormats()) {
+    column = std::max(column, format.name.size() + 3);
+  }
+  std::string text = "the format of -o, or of standard output without -o:";
+  for (const orvane::FileFormat& format : orvane::FileFormats()) {
+    if (format.writer == nullptr) continue;
+    std::string item(format.name);
+    item.resize(column, ' ');
+    (text += '\n') += item;
+    text += Wrapped(format.help, kHelpWidth - column, std::string(column, ' '));
+  }
+  return text;
+}
+
+// --from: each format read, with what it is in brackets.
+std::string FromHelp() {
+  std::string text = "read FILE as ";
+  const auto formats = orvane::InputFormats();
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0) text += i + 1 == formats.size() ? " or " : ", ";
+    text += formats[i].name;
+    text += " (";
+    text += formats[i].help;
+    text += ')';
+  }
+  text += "; by default chosen by FILE's extension and first lines, and standard input is ";
+  text += formats.front().name;
+  return Wrapped(text, kHelpWidth);
+}
+
 // The converter's options, in the order --help lists them: the settings file, the
 // options of kOptionRows that a run reads, the outputs, those only the file
 // writers read, then the rest (kLaterOptions).
@@ -282,22 +363,9 @@ constexpr CliOption kOutputOptions[] = {
     {.name = "output",
      .letter = 'o',
      .argument = "FILE",
-     .help = "write FILE instead of standard output, in the format that\n"
-             "--to names, else the one its extension names (.csv, .fpl,\n"
-             ".rgf), else as a fault data file; the format's extension\n"
-             "is appended unless present; \"-\" is standard output.\n"
-             "Once per format: -o net.fdt -o net.csv",
-     .take = &TakeOutput},
-    {.name = "to",
-     .argument = "NAME",
-     .help = "the format of -o, or of standard output without -o:\n"
-             "fdt   fault data file (\".fdt\", CR LF line ends, lines\n"
-             "      beginning with \"#\" left out unless the settings\n"
-             "      keep them)\n"
-             "csv   CSV table for spreadsheets and APSG\n"
-             "fpl   TectonicsFP fault file (needs lineations)\n"
-             "rgf   SG2PS data file",
-     .take = &TakeTo},
+     .take = &TakeOutput,
+     .makeHelp = &OutputHelp},
+    {.name = "to", .argument = "NAME", .take = &TakeTo, .makeHelp = &ToHelp},
 };
 
 constexpr CliOption kLaterOptions[] = {
@@ -356,16 +424,7 @@ constexpr CliOption kLaterOptions[] = {
      .help = "the inversion the stress, misfit and Mohr plots show:\n"
              "michael (default), angelier or iterative",
      .take = &TakePlotMethod},
-    {.name = "from",
-     .argument = "FORMAT",
-     .help = "read FILE as text (a field book), csv (a spreadsheet with a\n"
-             "header row), table (columns apart by blanks, tabs, commas\n"
-             "or semicolons, with a header row, one written as a\n"
-             "comment, or none), strabospot (a StraboSpot project,\n"
-             ".json), fpl (TectonicsFP, .fpl .cor) or rgf (SG2PS); by\n"
-             "default chosen by FILE's extension and first lines, and\n"
-             "standard input is text",
-     .take = &TakeFrom},
+    {.name = "from", .argument = "FORMAT", .take = &TakeFrom, .makeHelp = &FromHelp},
     {.name = "sense-codes",
      .argument = "NAME",
      .help = "what numeric senses in a spreadsheet mean: apsg (1 normal,\n"
@@ -423,7 +482,6 @@ constexpr auto kCliOptions = [] {
 
 // The help text: each option's name and value, its help beside it from column 24.
 std::string Usage() {
-  constexpr std::size_t kHelpColumn = 23;
   std::string text = kUsageHead;
   for (const CliOption& o : kCliOptions) {
     std::string item = "  ";
@@ -436,7 +494,7 @@ std::string Usage() {
     item += o.name;
     if (!o.argument.empty()) (item += ' ') += o.argument;
     item.append(item.size() < kHelpColumn ? kHelpColumn - item.size() : 1, ' ');
-    for (const char c : o.help) {
+    for (const char c : o.makeHelp ? o.makeHelp() : std::string(o.help)) {
       item += c;
       if (c == '\n') item.append(kHelpColumn, ' ');
     }

@@ -35,6 +35,7 @@
 #include "conversion_options.h"
 #include "conversion_run.h"
 #include "fault_file.h"
+#include "fault_values.h"
 #include "file_formats.h"
 #include "format_readers.h"
 #include "format_writer.h"
@@ -90,8 +91,10 @@ PageRun gRun;
 // net shows them: a stopped run leaves the net of the run before.
 orvane::NetData gNet;
 std::size_t gNetChanges = 1;  // counts the changes of gNet, for the hit test
-// The records of that run, which Export as writes while the output is as the run left it.
+// The records of that run, which Export as writes while the output is as the run left it,
+// and its options.
 orvane::RunRecords gRecords;
+orvane::ConversionOptions gRecordsOptions;
 
 // Every fault of that run and the site of each of its lines, from which the net of one
 // site is drawn.
@@ -327,6 +330,7 @@ ORVANE_EXPORT int orvane_convert(const char* text, std::size_t textSize, const c
   gRunStatus = orvane::RunStatusText(counts, options);
   gFreshness.RunCompleted(options);
   gRecords = std::move(records);
+  gRecordsOptions = options;
   gRunNet = std::move(net);
   gNet = gRunNet;
   ++gNetChanges;
@@ -711,8 +715,9 @@ ORVANE_EXPORT int orvane_net_svg(int projection, const char* source, std::size_t
 // Which fault of the net as orvane_net_svg draws it lies under a point, for hovering
 // over and clicking on it as in the desktop program's Stereonet page: `projection`,
 // `width` and `height` as the drawing's, the point (`x`, `y`) and `tolerance` in its
-// pixels. Returns the fault's output line (0-based) with its text in the result, or
-// -1 when no fault is that near. The hit test is made again only when the net or the
+// pixels. Returns the fault's output line (0-based) with its hover text in the result
+// (FaultHoverText: the line's text and the fault's values), or -1 when no fault is that
+// near. The hit test is made again only when the net or the
 // drawing's size or projection changed.
 struct NetHits {
   std::size_t netChange = 0;  // gNetChanges when made
@@ -742,7 +747,8 @@ ORVANE_EXPORT int orvane_net_fault_at(int projection, int width, int height, dou
   if (!fault || gNet.faults[*fault].outputLine < 0) return -1;
   const auto line = static_cast<std::size_t>(gNet.faults[*fault].outputLine);
   const std::span<const orvane::LineResult> records = gRecords.Lines();
-  gResult = line < records.size() ? std::string(records[line].text) : std::string();
+  gResult = orvane::FaultHoverText(line, line < records.size() ? &records[line] : nullptr,
+                                   gRecordsOptions);
   return static_cast<int>(line);
 }
 

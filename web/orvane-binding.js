@@ -310,10 +310,11 @@
 
     // The fault of the net drawn with `projection` in `width` x `height` pixels that
     // lies within `tolerance` pixels of (x, y): { line (the output line, 0-based),
-    // text (that line) }, or null.
+    // hover (the text to show: "Output line 3: " and that line, then a line for each
+    // of the fault's values) }, or null.
     netFaultAt({ projection = 'equal-area', width = 1000, height = 800 }, x, y, tolerance) {
       const line = this.m._orvane_net_fault_at(projection === 'equal-angle' ? 1 : 0, width, height, x, y, tolerance);
-      return line < 0 ? null : { line, text: this.resultText() };
+      return line < 0 ? null : { line, hover: this.resultText() };
     },
 
     // The emphasis of the fault of output line `line` (0-based) as an SVG document to lay

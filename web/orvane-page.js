@@ -628,8 +628,9 @@
     emphasise();
   }
 
-  // Hovering over a fault of the net drawn shows its output line, as in the desktop
-  // program; a click selects that line in the output.
+  // Hovering over a fault of the net drawn shows its output line and the fault's values
+  // as the engine words them, as in the desktop program; a click selects that line in the
+  // output.
   const HIT_TOLERANCE = 4; // pixels of the page, as the desktop program's
   function netFaultAtPointer(event) {
     if (!net || netImage.dataset.drawn !== netKey() || netDrawn !== netKey()) return null;
@@ -641,7 +642,7 @@
   }
   netImage.addEventListener('mousemove', (event) => {
     const fault = netFaultAtPointer(event);
-    const title = fault ? `Output line ${fault.line + 1}: ${fault.text}` : '';
+    const title = fault ? fault.hover : '';
     if (netImage.title !== title) netImage.title = title;
     netImage.style.cursor = fault ? 'pointer' : '';
     pointedLine = fault ? fault.line : null;

@@ -7,10 +7,13 @@ namespace orvane {
 std::span<const FileFormat> FileFormats() {
   // Built on first use, so that it is complete whenever it is asked for.
   static const FileFormat formats[] = {
-      {"fdt", ".fdt", "Fault data file", &FaultDataFileWriter()},
-      {"csv", ".csv", "CSV table", &CsvWriter()},
-      {"fpl", ".fpl", "TectonicsFP fault file", &TectonicsFpWriter()},
-      {"rgf", ".rgf", "SG2PS data file", &Sg2psWriter()},
+      {"fdt", ".fdt", "Fault data file", &FaultDataFileWriter(),
+       "fault data file (\".fdt\", CR LF line ends, lines beginning with \"#\" left out "
+       "unless the settings keep them)"},
+      {"csv", ".csv", "CSV table", &CsvWriter(), "CSV table for spreadsheets and APSG"},
+      {"fpl", ".fpl", "TectonicsFP fault file", &TectonicsFpWriter(),
+       "TectonicsFP fault file (needs lineations)"},
+      {"rgf", ".rgf", "SG2PS data file", &Sg2psWriter(), "SG2PS data file"},
   };
   return formats;
 }

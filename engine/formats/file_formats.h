@@ -22,6 +22,9 @@ struct FileFormat {
   std::string_view extension;            // ".csv"
   std::string_view title;                // for a file dialog's filter: "CSV table"
   const FormatWriter* writer = nullptr;  // nullptr for a format that is only read
+  // What the converter's --help says of it under --to, one line or more as the help
+  // wraps it: "CSV table for spreadsheets and APSG".
+  std::string_view help = {};
 };
 
 // Every format, the fault data file first.

@@ -55,16 +55,18 @@ constexpr Sidecar kRgfSettings = {&RgfSettingsFileName, kRgfSettingsReadBytes, &
 
 // In the order in which InputFormatOfFile tries them; "text" is the rest.
 constexpr auto kInputFormats = std::to_array<InputFormat>({
-    {"text", "*.txt", "Field book", nullptr},
-    {"csv", "*.csv", "Spreadsheet with a header row", &ReadCsvTable, &CsvPieceReader,
-     ".csv .tsv .txt", &SpreadsheetStart},
-    {"table", "*.txt *.tsv *.prn *.dat", "Table of columns", &ReadTable, &TablePieceReader,
-     ".csv .tsv .txt .prn .dat", &IsTableText},
-    {"strabospot", "*.json", "StraboSpot project", &ReadStraboSpotProject, &StraboSpotPieceReader,
-     ".json"},
-    {"fpl", "*.fpl *.cor", "TectonicsFP fault file", &ReadTectonicsFpFile, &TectonicsFpPieceReader,
-     ".fpl .cor"},
-    {"rgf", "*.rgf", "SG2PS data file", &ReadSg2psFile, &Sg2psPieceReader, ".rgf", nullptr,
+    {"text", "*.txt", "Field book", "a field book", nullptr},
+    {"csv", "*.csv", "Spreadsheet with a header row", "a spreadsheet with a header row",
+     &ReadCsvTable, &CsvPieceReader, ".csv .tsv .txt", &SpreadsheetStart},
+    {"table", "*.txt *.tsv *.prn *.dat", "Table of columns",
+     "columns apart by blanks, tabs, commas or semicolons, with a header row, one written "
+     "as a comment, or none",
+     &ReadTable, &TablePieceReader, ".csv .tsv .txt .prn .dat", &IsTableText},
+    {"strabospot", "*.json", "StraboSpot project", "a StraboSpot project, .json",
+     &ReadStraboSpotProject, &StraboSpotPieceReader, ".json"},
+    {"fpl", "*.fpl *.cor", "TectonicsFP fault file", "TectonicsFP, .fpl .cor", &ReadTectonicsFpFile,
+     &TectonicsFpPieceReader, ".fpl .cor"},
+    {"rgf", "*.rgf", "SG2PS data file", "SG2PS", &ReadSg2psFile, &Sg2psPieceReader, ".rgf", nullptr,
      &kRgfSettings},
 });
 

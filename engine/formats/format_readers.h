@@ -259,9 +259,12 @@ struct Sidecar {
 
 // A format that is read. "text" is the engine's own field book, read without a reader.
 struct InputFormat {
-  std::string_view name;              // as --from takes it: "csv"
-  std::string_view extensions;        // as a file dialog's filter lists them: "*.fpl *.cor"
-  std::string_view title;             // "TectonicsFP fault file"
+  std::string_view name;        // as --from takes it: "csv"
+  std::string_view extensions;  // as a file dialog's filter lists them: "*.fpl *.cor"
+  std::string_view title;       // "TectonicsFP fault file"
+  // What the converter's --help says of it under --from, in brackets after its name:
+  // "TectonicsFP, .fpl .cor".
+  std::string_view help;
   FormatReader read = nullptr;        // nullptr for "text"
   PieceReaderMaker pieces = nullptr;  // for the formats read in pieces
   // How InputFormatOfFile knows a file of it: by the name's extension, one of these

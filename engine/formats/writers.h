@@ -16,16 +16,15 @@ const FormatWriter& FaultDataFileWriter();
 
 // csv (RFC 4180), for spreadsheets and APSG's FaultSet.from_csv:
 //   dip_direction,dip,trend,plunge,sense,comment,line,p_trend,p_plunge,t_trend,t_plunge,
-//       b_trend,b_plunge
-//   118,30,48,11,N,"site 1, quarry wall",3,18,48,250,28,144,27
+//       b_trend,b_plunge,site
+//   118,30,48,11,N,"site 1, quarry wall",3,18,48,250,28,144,27,Valle Scura
 // The sense is the letter, empty for a line without one; trend and plunge are
 // empty without a lineation; the comment loses its "#" and surrounding blanks, and
 // gets a leading apostrophe where a spreadsheet would run it as a formula ("=A1",
 // "-3 m": spreadsheet_text.h). A cell is quoted only when it holds a comma, a
-// quote (written twice), CR or LF. The P, T and B axes (analysis::AxesOf, AxisOf)
-// of the record's numbers at full precision, rounded as the line's numbers are;
-// six empty cells where the fault gives no slip vector (analysis::SlipOf).
-// No comment rows; blank lines are left out.
+// quote (written twice), CR or LF. After `line`, the values of FaultValueRows
+// (fault_values.h: the P, T and B axes), empty cells where the fault has none; last
+// the line's site (FaultRow::SiteOr). No comment rows; blank lines are left out.
 const FormatWriter& CsvWriter();
 
 // fpl, TectonicsFP's fault file: SENSE,DIPDIR,DIP,AZIMUTH,PLUNGE[,comment]

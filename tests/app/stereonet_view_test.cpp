@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fault_values.h"
 #include "file_text.h"
 #include "recording_canvas.h"
 #include "stereonet_view.h"
@@ -28,6 +29,13 @@ const QStringList kRunOutput = {
     " 120 40 ",
     " 300 15  30 10 D",
 };
+
+// The options of that run: numbers to tenths.
+ConversionOptions OneDecimalRun() {
+  ConversionOptions options;
+  options.OneDecimal = true;
+  return options;
+}
 
 NetArea AreaOf(const QRect& r) {
   return NetArea{double(r.x()), double(r.y()), double(r.width()), double(r.height())};
@@ -126,7 +134,7 @@ class StereonetViewTest : public QObject {
     view_ = std::make_unique<StereonetView>(nullptr);
     view_->resize(700, 500);
     runRecords_ = ReadOutputLines(kRunOutput);
-    view_->SetRun(runRecords_.Lines(), true,
+    view_->SetRun(runRecords_.Lines(), OneDecimalRun(),
                   RunProvenance("/data/Valle Scura/fifty-faults.txt", "2", "100"));
     view_->show();
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
@@ -202,7 +210,7 @@ class StereonetViewTest : public QObject {
     view.update();
     QTRY_COMPARE(view.DrawingsMade(), 2);
     const RunRecords firstLines = ReadOutputLines(kRunOutput.mid(0, 3));
-    view.SetRun(firstLines.Lines(), true, RunProvenance("b.txt", "0", "0"));
+    view.SetRun(firstLines.Lines(), OneDecimalRun(), RunProvenance("b.txt", "0", "0"));
     view.repaint();
     QCOMPARE(view.DrawingsMade(), 3);
     QCOMPARE(Shown(view), Expected(view, NetProjection::EqualArea));
@@ -238,12 +246,27 @@ class StereonetViewTest : public QObject {
 
   void hoverShowsTheOutputLine() {
     StereonetView& view = *view_;
-    QCOMPARE(ToolTipAt(view, PointOf(view, 0)),
-             QString("<p style='white-space:pre'>Output line 2:  118 30  48 11 N # site 1</p>"));
+    // The engine's hover text of the line's record (its values to tenths, as the run's),
+    // a line each.
+    const QString tip = ToolTipAt(view, PointOf(view, 0));
+    QCOMPARE(tip,
+             "<p style='white-space:pre'>" +
+                 QString::fromStdString(FaultHoverText(1, &runRecords_.Lines()[1], OneDecimalRun()))
+                     .toHtmlEscaped() +
+                 "</p>");
+    QVERIFY(
+        tip.startsWith("<p style='white-space:pre'>Output line 2:  118 30  48 11 N # site 1\n"
+                       "P axis 17.9/48.4\nT axis 250.2/28.5\nB axis 143.8/27.5"));
     QVERIFY(ToolTipAt(view, PointOf(view, 1) + QPoint(2, -1))
                 .contains("Output line 3:  208 65 214 65 R # a &lt;b&gt; &amp; c"));
-    // A plane alone, on its circle.
-    QVERIFY(ToolTipAt(view, LonelyVertexOf(view, 2)).contains("Output line 5:  120 40 <"));
+    // A plane alone, on its circle: its line, and no axes.
+    const QString plane = ToolTipAt(view, LonelyVertexOf(view, 2));
+    QCOMPARE(plane,
+             "<p style='white-space:pre'>" +
+                 QString::fromStdString(FaultHoverText(4, &runRecords_.Lines()[4], OneDecimalRun()))
+                     .toHtmlEscaped() +
+                 "</p>");
+    QVERIFY(plane.contains("Output line 5:  120 40 ") && !plane.contains("axis"));
     // Nothing away from the faults: the last tip goes.
     const QPoint empty = view.NetRect().bottomRight() - QPoint(5, 5);
     QHelpEvent help(QEvent::ToolTip, empty, view.mapToGlobal(empty));
@@ -263,7 +286,7 @@ class StereonetViewTest : public QObject {
       view.SetProjection(projection);
       view.repaint();
       const QPoint point = PointOf(view, 2);
-      QVERIFY(ToolTipAt(view, point).contains("Output line 6:  300 15  30 10 D"));
+      QVERIFY(ToolTipAt(view, point).contains("Output line 6:  300 15  30 10 D\nP axis 44.7/48.2"));
       QTest::mouseMove(&view, point);
       QCOMPARE(view.cursor().shape(), Qt::PointingHandCursor);
       QTest::mouseClick(&view, Qt::LeftButton, {}, point);

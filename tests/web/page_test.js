@@ -452,7 +452,14 @@ async function main() {
     const onNet = (x, y) => [netBox.x + (x * netBox.w) / 1000, netBox.y + (y * netBox.h) / 800];
     await page.mouse.move(...onNet(Number(point[1]), Number(point[2])));
     const netTitle = await page.$eval('#net', (el) => el.title);
-    check(netTitle === `Output line 3: ${expected.split('\n')[2]}`, 'hovering the first lineation point shows output line 3', netTitle);
+    // Its P, T and B axes, one line each, as orvane-convert's CSV gives them for that line.
+    // Cells counted from the row's end: the comment before them may hold quoted commas.
+    const csvRows = cliText(notesFile, ['--declination', '2', '--untilting', '0', '--to', 'csv']).split('\r\n').map((r) => r.split(','));
+    const cell = (row, name) => row[row.length - (csvRows[0].length - csvRows[0].indexOf(name))];
+    const row3 = csvRows.find((r) => cell(r, 'line') === '3') || [];
+    const axisLines = ['p', 't', 'b'].map((a) => `${a.toUpperCase()} axis ${cell(row3, `${a}_trend`)}/${cell(row3, `${a}_plunge`)}`);
+    check(netTitle.startsWith([`Output line 3: ${expected.split('\n')[2]}`, ...axisLines].join('\n')),
+      'hovering the first lineation point shows output line 3 and its axes as the converter\'s CSV', netTitle);
     await page.mouse.click(...onNet(Number(point[1]), Number(point[2])));
     const picked = await page.evaluate(() => {
       const ta = document.getElementById('output');
