@@ -70,7 +70,9 @@ class LineTints : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == pane_.viewport() &&
+    // The viewport as it was when watching began: the pane may be half destroyed when
+    // its viewport's last events come.
+    if (watched == viewport_ &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
       Apply();
     }
@@ -80,7 +82,7 @@ class LineTints : public QObject {
  private:
   static constexpr int kMargin = 100;  // lines either side of the view
 
-  explicit LineTints(Pane& pane) : QObject(&pane), pane_(pane) {
+  explicit LineTints(Pane& pane) : QObject(&pane), pane_(pane), viewport_(pane.viewport()) {
     if constexpr (std::is_same_v<Pane, QPlainTextEdit>) {
       // Its own scrolling moves the scroll bar without a signal.
       connect(&pane, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
@@ -89,7 +91,7 @@ class LineTints : public QObject {
     } else {
       connect(pane.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Apply(); });
     }
-    pane.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
   }
 
   void Apply() {
@@ -116,6 +118,7 @@ class LineTints : public QObject {
   }
 
   Pane& pane_;
+  QObject* viewport_;  // the pane's, taken when watching began
   std::vector<long> lines_;
   QTextCharFormat format_;
   bool shown_ = false;
