@@ -149,6 +149,9 @@ bool ProjectLineationOntoPlane(ZelmDataC& datum, LineContext& ctx) {
 }
 
 bool ApplyGeometricStage(ZelmDataC& datum, std::string_view token, LineContext& ctx) {
+  // A plunge read beyond 90 names the other end of its axis: the sense rule judges the
+  // trend of the end it names (a plunge of 180 is horizontal toward the trend's back).
+  if (datum.Plunge > 90) FoldPlunge(datum);
   ApplySenseRules(datum);
   const std::int64_t percentage = ctx.UntiltingPercentage();
   if (percentage != 0) {

@@ -178,6 +178,19 @@ TEST(Reread, HorizontalStrikeSlipOnAPlaneRoundedAcrossNorthReadsBackUnchanged) {
   }
 }
 
+// A plunge of 180 read names the horizontal other end of its axis: the sense letter
+// orients that end, as it orients the same line written with a plunge of 0.
+TEST(Reread, PlungeOf180IsOrientedAsTheHorizontalItNames) {
+  const ConversionOptions o = RunOptions(false, false);
+  const std::vector<std::string> book = {"120 30 40 180 S", "120 30 220 180 S", "120 30 40 180 D",
+                                         "120 30 220 180 D"};
+  const std::vector<std::string> horizontal = {"120 30 220 0 S", "120 30 40 0 S", "120 30 220 0 D",
+                                               "120 30 40 0 D"};
+  const std::vector<std::string> first = Convert(book, o);
+  EXPECT_EQ(first, Convert(horizontal, o));
+  EXPECT_EQ(Convert(first, o), first);
+}
+
 // With the projection, a line read back is projected anew from its rounded numbers:
 // the plane stays, the lineation moves by about a rounding step (its trend more when
 // it is steep, where a trend is poorly defined). A D or S lineation keeps its end,
