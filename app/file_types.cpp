@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <array>
 
+#include "file_formats.h"
 #include "format_readers.h"
 
 namespace orvane::app {

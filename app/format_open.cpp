@@ -3,6 +3,7 @@
 #include <QFile>
 #include <new>
 
+#include "file_formats.h"
 #include "format_readers.h"
 #include "regular_file.h"
 #include "run_status.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion_options.h"
+#include "file_formats.h"
 #include "file_text.h"
 #include "format_readers.h"
 

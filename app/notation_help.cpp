@@ -4,7 +4,28 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "file_formats.h"
+
 namespace orvane::app {
+
+namespace {
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One item for each format the program reads, from the formats' table:
+// "<li>TectonicsFP fault file (<code>*.fpl *.cor</code>)</li>".
+QString FormatsReadHtml() {
+  QString items;
+  for (const InputFormat& format : InputFormats()) {
+    items += QStringLiteral("<li>%1 (<code>%2</code>)</li>")
+                 .arg(FromView(format.title).toHtmlEscaped(), FromView(format.extensions));
+  }
+  return items;
+}
+
+}  // namespace
 
 QString FieldNotationsHtml() {
   return QStringLiteral(R"(
@@ -72,15 +93,16 @@ tables of papers and programs, columns apart by blanks or tabs, with a header ro
 (also as a comment, <code>#Strike Dip Rake</code>) or none: strike, dip with its
 side (<code>61S</code>) and rake with its strike end (<code>80E</code>; a rake
 without a letter is the slickenside azimuth), or dip direction, dip, trend, plunge
-and sense with the codes the file states (<code>#&nbsp;normal = N,n,2,-</code>);
-StraboSpot projects (<code>.json</code>); TectonicsFP fault files
-(<code>.fpl</code>, <code>.cor</code>); SG2PS data files (<code>.rgf</code>).
-Their records appear in the Input page as lines in the notations above.</p>
+and sense with the codes the file states (<code>#&nbsp;normal = N,n,2,-</code>).
+Their records appear in the Input page as lines in the notations above. The files
+read:</p>
+<ul>%1</ul>
 
 <h3>Keys</h3>
 <p>F5 or Ctrl+Return: Convert. F8 and Shift+F8: the next and the previous unreadable
 line. A double click on a line shows the same line in the other page.</p>
-)");
+)")
+      .arg(FormatsReadHtml());
 }
 
 NotationHelp::NotationHelp(QWidget* parent) : QDialog(parent) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "byte_streams.h"
+#include "file_formats.h"
 #include "format_readers.h"
 
 namespace orvane::cli {

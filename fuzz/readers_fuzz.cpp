@@ -19,6 +19,7 @@
 
 #include "batch_run.h"
 #include "fault_file.h"
+#include "file_formats.h"
 #include "format_readers.h"
 #include "line_panes.h"
 

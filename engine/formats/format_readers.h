@@ -249,47 +249,4 @@ bool IsUtf16Text(std::string_view firstBytes);
 
 using FormatReader = TranslatedBook (*)(std::string_view text, const ReaderOptions& options);
 
-// A file read beside a format's own that says how to read it, as SG2PS's ".set"
-// says how its strikes are written. A missing one changes nothing.
-struct Sidecar {
-  std::string (*fileName)(std::string_view path);  // "data/site.rgf" -> "data/site.set"
-  std::size_t readBytes;                           // how much of it is read at most
-  void (*apply)(std::string_view text, ReaderOptions& options);  // what it says
-};
-
-// A format that is read. "text" is the engine's own field book, read without a reader.
-struct InputFormat {
-  std::string_view name;        // as --from takes it: "csv"
-  std::string_view extensions;  // as a file dialog's filter lists them: "*.fpl *.cor"
-  std::string_view title;       // "TectonicsFP fault file"
-  // What the converter's --help says of it under --from, in brackets after its name:
-  // "TectonicsFP, .fpl .cor".
-  std::string_view help;
-  FormatReader read = nullptr;        // nullptr for "text"
-  PieceReaderMaker pieces = nullptr;  // for the formats read in pieces
-  // How InputFormatOfFile knows a file of it: by the name's extension, one of these
-  // in lower case (".fpl .cor"), and, where given, by its first bytes too.
-  std::string_view knownBy = {};
-  bool (*firstBytesFit)(std::string_view firstBytes) = nullptr;
-  const Sidecar* sidecar = nullptr;  // a file read beside it, if any
-};
-
-// Every format read, "text" first.
-std::span<const InputFormat> InputFormats();
-
-// The format called `name`, or nullptr.
-const InputFormat* FindInputFormat(std::string_view name);
-
-// The names for messages: "text, csv, table, strabospot, fpl, rgf".
-std::string InputFormatNames();
-
-// The format a file is read in, from its name and its first bytes, as the rows'
-// knownBy and firstBytesFit say, tried in table order: ".json"
-// strabospot, ".fpl" and ".cor" fpl, ".rgf" rgf (extensions with any letter case);
-// ".csv", ".tsv" and ".txt" csv when a header row is found (CsvHeaderLine) or the
-// file is UTF-16 text (which the CSV reader refuses with a message); ".csv", ".tsv",
-// ".txt", ".prn" and ".dat" table when the text makes one (IsTableText); else, and
-// for every other name, text.
-const InputFormat& InputFormatOfFile(std::string_view fileName, std::string_view firstBytes);
-
 }  // namespace orvane

@@ -33,6 +33,7 @@
 #include "command_line.h"
 #include "controls.h"
 #include "conversion_options.h"
+#include "file_formats.h"
 #include "line_notes.h"
 #include "long_task.h"
 #include "notation_help.h"
@@ -368,6 +369,13 @@ class WindowTest : public QObject {
          {"120 30", "N28E32S", "NS70W", "EW45N", "210/65", "45 20", "R70N", "P5S", "N40W03N",
           "AN10W", "AS30W25", "215/60", "N10E30E", "90/30", "sinistral", "hanging wall"}) {
       QVERIFY2(text.contains(QLatin1String(example)), example);
+    }
+    // Every format read is named with its file types, from the formats' table.
+    for (const orvane::InputFormat& format : orvane::InputFormats()) {
+      const QString item = QString::fromUtf8(format.title.data(), format.title.size()) + " (" +
+                           QString::fromUtf8(format.extensions.data(), format.extensions.size()) +
+                           ")";
+      QVERIFY2(text.contains(item), qPrintable(item));
     }
     QVERIFY(w.Edit1->toolTip().contains("declination"));
     QVERIFY(w.Edit2->toolTip().contains("bedding"));

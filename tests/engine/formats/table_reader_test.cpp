@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_formats.h"
 #include "format_readers.h"
 #include "reader_test_support.h"
 
