@@ -6,8 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -586,11 +584,7 @@ bool AnalysisView::ExportPdfReport(const QString& path, QString* error) const {
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(72);
-    pdf.setCreator(QStringLiteral("Orvane"));
-    pdf.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(plots.width, tableHeight + plots.height), QPageSize::Point),
-                    QPageLayout::Portrait, QMarginsF()));
+    SetPdfPages(pdf, plots.width, tableHeight + plots.height);
     QPainter painter;
     if (!painter.begin(&pdf)) {
       *error = "Cannot write \"" + path + "\": the document could not be made";

@@ -50,10 +50,7 @@ bool WritePdf(const ByteSink& sink, std::span<const SitePlots> sites, std::optio
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(72);
-    pdf.setCreator(QStringLiteral("Orvane"));
-    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Point),
-                                  QPageLayout::Portrait, QMarginsF()));
+    SetPdfPages(pdf, size.width, size.height);
     QPainter painter;
     if (!painter.begin(&pdf)) return false;
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -73,6 +70,13 @@ bool WritePdf(const ByteSink& sink, std::span<const SitePlots> sites, std::optio
 }
 
 }  // namespace
+
+void SetPdfPages(QPdfWriter& pdf, double width, double height) {
+  pdf.setResolution(72);
+  pdf.setCreator(QStringLiteral("Orvane"));
+  pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point),
+                                QPageLayout::Portrait, QMarginsF()));
+}
 
 bool WriteAnalysisPlots(PlotFileFormat format, const ByteSink& sink,
                         std::span<const SitePlots> sites, std::optional<PlotKind> kind,

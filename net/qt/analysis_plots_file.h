@@ -11,7 +11,13 @@
 #include "analysis_plots.h"
 #include "svg_writer.h"
 
+class QPdfWriter;
+
 namespace orvane {
+
+// Sets `pdf` to pages of `width` by `height` points, one point per pixel of a
+// drawing, without margins, made by Orvane: every PDF the programs write.
+void SetPdfPages(QPdfWriter& pdf, double width, double height);
 
 // Writes the sites' plots (one kind, or every kind when `kind` is empty) to `sink`:
 // SVG and PNG as one drawing of the sites one under the other (DrawSitesPlots), PDF
