@@ -55,14 +55,21 @@ LineResult BatchRun::ConvertInputLine(std::string_view line, std::string& out) {
 }
 
 LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
-  const std::size_t start = out.size();
-  LineResult result = AppendLineOf(line, out);
-  result.text = std::string_view(out).substr(start);
-  result.site = Site();
-  return result;
+  LineResult record;
+  AppendInputLine(line, out, record);
+  return record;
 }
 
-LineResult BatchRun::AppendLineOf(std::string_view line, std::string& out) {
+void BatchRun::AppendInputLine(std::string_view line, std::string& out, LineResult& record) {
+  const std::size_t start = out.size();
+  record = LineResult();
+  AppendLineOf(line, out, record);
+  record.text = std::string_view(out).substr(start);
+  record.site = Site();
+}
+
+// Fills the outcome, message, misfit and fault of `record`, which holds a new record's.
+void BatchRun::AppendLineOf(std::string_view line, std::string& out, LineResult& record) {
   std::string_view data = line;
   std::string_view comment;
   const std::size_t hash = FindChar(line, '#');
@@ -74,26 +81,23 @@ LineResult BatchRun::AppendLineOf(std::string_view line, std::string& out) {
   if (data.empty()) {
     out.append(line);
     if (hash != std::string_view::npos) NoteSiteLine(line);
-    return {};  // Copied
+    return;  // Copied
   }
 
   ZelmDataC datum;
   ctx_.ClearLineError();
   if (!ConvertLine(datum, data, ctx_)) {
     AppendErrorLine(out, ctx_.LineError(), line);
-    LineResult error;
-    error.outcome = LineOutcome::Error;
-    error.message = ctx_.LineError();
-    return error;
+    record.outcome = LineOutcome::Error;
+    record.message = ctx_.LineError();
+    return;
   }
   datum.SetDipDirection(datum.DipDirection - ctx_.Declination());
   datum.SetTrend(datum.Trend - ctx_.Declination());
   AppendOutputLine(out, datum, ctx_.Options(), comment);
-  LineResult converted;
-  converted.outcome = LineOutcome::Converted;
-  converted.misfit = ctx_.MisfitAboveLimit();
-  converted.fault = NumbersOf(datum, ctx_.Options());
-  return converted;
+  record.outcome = LineOutcome::Converted;
+  record.misfit = ctx_.MisfitAboveLimit();
+  record.fault = NumbersOf(datum, ctx_.Options());
 }
 
 LineResult BatchRun::AppendOverlongLine(std::string_view head, std::size_t limit,

@@ -35,8 +35,11 @@ const LineResult* ConversionRun::Next(const RunLine& line, std::string& out) {
     batch_.StartSite(sourceSite_);
   }
   try {
-    record_ = line.overlong ? batch_.AppendOverlongLine(line.text, lineLimit_, out)
-                            : batch_.AppendInputLine(line.text, out);
+    if (line.overlong) {
+      record_ = batch_.AppendOverlongLine(line.text, lineLimit_, out);
+    } else {
+      batch_.AppendInputLine(line.text, out, record_);
+    }
   } catch (const RunStopped& stop) {
     out.resize(start);
     stop_ = RunStop{index, line.sourceLine, stop.what(), stop.AlreadyShown()};
