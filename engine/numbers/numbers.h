@@ -4,6 +4,7 @@
 // must not follow the locale, so it is checked here and handed to from_chars/to_chars.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -65,10 +66,21 @@ double RoundTo(double x, int n);
 // Appends a whole-valued double in plain decimal digits, in full ("-3",
 // "1000000000000000019884624838656").
 void AppendInteger(std::string& out, double wholeValue);
-// The same digits written at `first`, which has room for kMaxIntegerChars; returns
-// the end of the digits.
 inline constexpr std::size_t kMaxIntegerChars = 400;
-char* WriteInteger(char* first, double wholeValue);
+namespace detail {
+// WriteInteger of a value below 0 or from 2^32 on, or not finite.
+char* WriteWideInteger(char* first, double wholeValue);
+}  // namespace detail
+// The digits of AppendInteger written at `first`, which has room for kMaxIntegerChars;
+// returns the end of the digits. Inline for the usual few digits: every converted
+// line writes four.
+inline char* WriteInteger(char* first, double wholeValue) {
+  if (wholeValue >= 0 && wholeValue < 4294967296.0) {
+    return std::to_chars(first, first + kMaxIntegerChars, static_cast<std::uint32_t>(wholeValue))
+        .ptr;
+  }
+  return detail::WriteWideInteger(first, wholeValue);
+}
 
 // Appends the shortest general form with at most 15 significant digits, "." as
 // separator (what printf("%.15g") prints): 45 -> "45", 7.3 -> "7.3", 1e30 -> "1e+30".
