@@ -1,6 +1,5 @@
 #include "conversion_run.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "run_stopped.h"
@@ -18,11 +17,6 @@ ConversionRun::ConversionRun(const RunSetup& setup, NotifyUser notify)
 
 void ConversionRun::StartSite(std::string_view name, std::string_view bedding) {
   batch_.StartSite(name, bedding);
-}
-
-bool ConversionRun::Kept(std::string_view site) const {
-  return keepSites_.empty() ||
-         std::find(keepSites_.begin(), keepSites_.end(), site) != keepSites_.end();
 }
 
 const LineResult* ConversionRun::Next(const RunLine& line, std::string& out) {
