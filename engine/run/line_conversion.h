@@ -56,14 +56,18 @@ class LineContext {
   void NoteMisfitSine(double sine) { misfitSine_ = sine; }
   // Whether the run measures misfits: it reads planes and has a limit.
   bool ChecksMisfit() const { return options_.SurfaceData && options_.MaxMisfit > 0; }
-  // That angle in degrees when it exceeds the run's MaxMisfit (0: never).
-  std::optional<double> MisfitAboveLimit();
+  // That angle in degrees when it exceeds the run's MaxMisfit (0: never). Inline: for
+  // most lines the sine alone tells that it does not.
+  std::optional<double> MisfitAboveLimit() {
+    if (!(misfitSine_ >= misfitSineFloor_)) return std::nullopt;
+    return MisfitAngleAboveLimit();
+  }
 
   // The declination in degrees. Throws RunStopped naming the text when it is no number.
-  double Declination();
+  double Declination() { return declination_ ? *declination_ : ReadDeclination(); }
   // The untilting percentage: a whole number, the difference form "30-10", or 0 for
   // an empty text. Any other text shows kUntiltingRangeMessage once and throws RunStopped.
-  std::int64_t UntiltingPercentage();
+  std::int64_t UntiltingPercentage() { return untilting_ ? *untilting_ : ReadUntilting(); }
 
   // The bedding of the current line's site as written ("90/30", "N10E30E"), which a
   // line without a bedding field of its own is untilted about; empty for none.
@@ -75,7 +79,12 @@ class LineContext {
   NotifyUser notify_;
   std::string lineError_;
   double misfitSine_ = 0;
-  std::optional<double> misfitSineFloor_;  // below it no angle is above the limit
+  std::optional<double> MisfitAngleAboveLimit() const;
+  double ReadDeclination();
+  std::int64_t ReadUntilting();
+
+  // Below it no angle is above the limit (infinite without a limit).
+  double misfitSineFloor_;
   std::optional<double> declination_;
   std::optional<std::int64_t> untilting_;
   std::string siteBedding_;
