@@ -53,7 +53,11 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 // Without branches: the fractions of field values are random, and a mispredicted
 // branch costs more than the arithmetic.
 inline double RoundToInt(double x) {
-  const double t = __builtin_trunc(x);
+  // The whole part by two conversions, fewer instructions than trunc on x86-64 without
+  // SSE4.1; from 2^52 on every double is whole (and NaN and infinities stay as they are).
+  const double t = __builtin_fabs(x) < 4503599627370496.0
+                       ? static_cast<double>(static_cast<std::int64_t>(x))
+                       : x;
   const double f = x - t;  // NaN for infinities, which then stay as they are
   const double up = f >= 0.5 ? 1.0 : 0.0;
   const double down = f <= -0.5 ? 1.0 : 0.0;
