@@ -134,7 +134,13 @@ UntiltingFieldAction UntiltingFieldChanged(std::string_view text) {
 }
 
 std::string MisfitText(double degrees) {
-  std::string text = "lineation ";
+  std::string text;
+  AppendMisfitText(text, degrees);
+  return text;
+}
+
+void AppendMisfitText(std::string& out, double degrees) {
+  out += "lineation ";
   // The angle rounded to tenths as RoundTo does, always with its tenth ("26.0"), so
   // that the warnings of a file line up. An angle of 0 to 90 degrees is a few
   // hundred tenths, written as digits: cheaper than the general conversion.
@@ -143,14 +149,13 @@ std::string MisfitText(double degrees) {
   if (tenths >= 0 && tenths < 1e9) {
     const auto whole = static_cast<std::int32_t>(tenths);
     char digits[16];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, whole / 10).ptr);
-    text.push_back('.');
-    text.push_back(static_cast<char>('0' + whole % 10));
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, whole / 10).ptr);
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + whole % 10));
   } else {
-    AppendGeneral(text, RoundTo(degrees, 1));
+    AppendGeneral(out, RoundTo(degrees, 1));
   }
-  text += " degrees off its plane";
-  return text;
+  out += " degrees off its plane";
 }
 
 }  // namespace orvane

@@ -113,6 +113,9 @@ double LineationMisfitSine(const ZelmDataC& datum);
 // "lineation 23.4 degrees off its plane" (one decimal, "26.0" too): what the user is
 // told about a misfit.
 std::string MisfitText(double degrees);
+// The same appended to `out`: the converter's warning of each such line, without a
+// string of its own.
+void AppendMisfitText(std::string& out, double degrees);
 
 // Replaces the datum's lineation by its orthogonal projection onto the datum's plane,
 // noting through ctx how far it lay off the plane when the run checks that.
