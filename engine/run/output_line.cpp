@@ -55,7 +55,7 @@ void AppendSenseAndComment(std::string& out, const ZelmDataC& datum,
     out.append(datum.Sense);
   }
   out.push_back(' ');
-  out.append(comment);
+  if (!comment.empty()) out.append(comment);  // most lines have none
 }
 
 // A value as its column shows it: rounded to a whole number or to tenths.
