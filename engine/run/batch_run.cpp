@@ -54,27 +54,10 @@ LineResult BatchRun::ConvertInputLine(std::string_view line, std::string& out) {
   return AppendInputLine(line, out);
 }
 
-LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
-  LineResult record;
-  AppendInputLine(line, out, record);
-  return record;
-}
-
-void BatchRun::AppendInputLine(std::string_view line, std::string& out, LineResult& record) {
-  const std::size_t start = out.size();
-  // Field by field: the text and site are set below, and a whole new record would be
-  // built and then copied.
-  record.outcome = LineOutcome::Copied;
-  record.message = {};
-  record.misfit.reset();
-  record.fault = FaultNumbers();
-  AppendLineOf(line, out, record);
-  record.text = std::string_view(out).substr(start);
-  record.site = Site();
-}
-
 // Fills the outcome, message, misfit and fault of `record`, which holds a new record's.
-void BatchRun::AppendLineOf(std::string_view line, std::string& out, LineResult& record) {
+// Inline in its one caller: once per line.
+[[gnu::always_inline]] inline void BatchRun::AppendLineOf(std::string_view line, std::string& out,
+                                                          LineResult& record) {
   std::string_view data = line;
   std::string_view comment;
   const std::size_t hash = FindChar(line, '#');
@@ -103,6 +86,25 @@ void BatchRun::AppendLineOf(std::string_view line, std::string& out, LineResult&
   record.outcome = LineOutcome::Converted;
   record.misfit = ctx_.MisfitAboveLimit();
   record.fault = NumbersOf(datum, ctx_.Options());
+}
+
+LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
+  LineResult record;
+  AppendInputLine(line, out, record);
+  return record;
+}
+
+void BatchRun::AppendInputLine(std::string_view line, std::string& out, LineResult& record) {
+  const std::size_t start = out.size();
+  // Field by field: the text and site are set below, and a whole new record would be
+  // built and then copied.
+  record.outcome = LineOutcome::Copied;
+  record.message = {};
+  record.misfit.reset();
+  record.fault = FaultNumbers();
+  AppendLineOf(line, out, record);
+  record.text = std::string_view(out).substr(start);
+  record.site = Site();
 }
 
 LineResult BatchRun::AppendOverlongLine(std::string_view head, std::size_t limit,
