@@ -64,6 +64,7 @@ class LineContext {
   }
 
   // The declination in degrees. Throws RunStopped naming the text when it is no number.
+  // Inline, as the untilting: asked for every line, read once.
   double Declination() { return declination_ ? *declination_ : ReadDeclination(); }
   // The untilting percentage: a whole number, the difference form "30-10", or 0 for
   // an empty text. Any other text shows kUntiltingRangeMessage once and throws RunStopped.
@@ -75,16 +76,15 @@ class LineContext {
   const std::string& SiteBedding() const { return siteBedding_; }
 
  private:
-  ConversionOptions options_;
-  NotifyUser notify_;
-  std::string lineError_;
-  double misfitSine_ = 0;
   std::optional<double> MisfitAngleAboveLimit() const;
   double ReadDeclination();
   std::int64_t ReadUntilting();
 
-  // Below it no angle is above the limit (infinite without a limit).
-  double misfitSineFloor_;
+  ConversionOptions options_;
+  NotifyUser notify_;
+  std::string lineError_;
+  double misfitSine_ = 0;
+  double misfitSineFloor_;  // below it no angle is above the limit (infinite without one)
   std::optional<double> declination_;
   std::optional<std::int64_t> untilting_;
   std::string siteBedding_;

@@ -13,6 +13,7 @@ namespace {
 
 // Writes a blank and a rounded value right-aligned by leading spaces (three columns
 // for azimuths, two for dips; a negative number gets the spaces of one below 10).
+// Inline in each column, where the compiler knows which kind it is.
 [[gnu::always_inline]] inline char* WriteColumn(char* p, double value, bool azimuth) {
   const double n = RoundToInt(value);
   *p++ = ' ';
@@ -55,7 +56,7 @@ void AppendSenseAndComment(std::string& out, const ZelmDataC& datum,
     out.append(datum.Sense);
   }
   out.push_back(' ');
-  if (!comment.empty()) out.append(comment);  // most lines have none
+  if (!comment.empty()) out.append(comment);  // nothing to append for many lines
 }
 
 // A value as its column shows it: rounded to a whole number or to tenths.
