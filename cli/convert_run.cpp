@@ -52,6 +52,8 @@ bool ReadBlock(LineReader& reader, const RunSettings& settings, SiteInForce& sit
   std::deque<long>* const sourceLines = settings.sourceLines;
   std::deque<std::uint32_t>* const lineSites = settings.lineSites;
   block.siteStarts.push_back({0, site.name, site.bedding});
+  block.input.reserve(kBlockBytes);  // grown once, not by doubling
+  block.inputEnds.reserve(kBlockLines);
   InputLine line;
   while (block.LineCount() < kBlockLines && block.input.size() < kBlockBytes &&
          (more = reader.Next(line))) {

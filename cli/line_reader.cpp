@@ -41,7 +41,8 @@ void LineReader::DropByteOrderMark() {
   }
 }
 
-std::size_t LineReader::NextOf(char c, std::size_t& cached, std::size_t from) {
+// Inline: asked twice for every line, and mostly answered from `cached`.
+inline std::size_t LineReader::NextOf(char c, std::size_t& cached, std::size_t from) {
   if (cached == kUnknown || cached < from) {
     const void* p = std::memchr(buffer_.data() + from, c, end_ - from);
     cached = p ? static_cast<std::size_t>(static_cast<const char*>(p) - buffer_.data()) : end_;

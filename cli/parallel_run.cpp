@@ -95,7 +95,8 @@ void ConvertBlock(const BlockSettings& settings, LineBlock& block) {
       Diagnose(settings, block, lineNumber, result.message, block.diagnostics, result.site);
       ++block.errorLines;
     } else if (result.misfit) {
-      warning.assign("warning: ").append(MisfitText(*result.misfit));
+      warning.assign("warning: ");
+      AppendMisfitText(warning, *result.misfit);
       Diagnose(settings, block, lineNumber, warning, block.diagnostics, result.site);
     }
     if (settings.collectNet) {

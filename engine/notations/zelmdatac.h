@@ -39,8 +39,10 @@ class ZelmDataC {
   }
   void SetTrend(double x) { Trend = WrapAzimuth(x); }
   void SetSense(std::string_view text) {
-    // The usual case, one letter in place of another, as a single store.
-    if (text.size() == 1 && Sense.size() == 1) {
+    // The usual case, one letter (in place of another or of "NULL"), without the
+    // general assignment.
+    if (text.size() == 1 && !Sense.empty()) {
+      Sense.resize(1);
       Sense[0] = text[0];
     } else {
       AssignSense(text);

@@ -227,7 +227,7 @@ double RoundTo(double x, int n) {
   return RoundToInt(scaled) / scale;
 }
 
-char* WriteInteger(char* first, double wholeValue) {
+char* detail::WriteWideInteger(char* first, double wholeValue) {
   char* const last = first + kMaxIntegerChars;
   if (std::fabs(wholeValue) < 9.0e18) {
     return std::to_chars(first, last, static_cast<std::int64_t>(wholeValue)).ptr;

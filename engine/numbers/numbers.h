@@ -4,6 +4,7 @@
 // must not follow the locale, so it is checked here and handed to from_chars/to_chars.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,7 +53,11 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 // Without branches: the fractions of field values are random, and a mispredicted
 // branch costs more than the arithmetic.
 inline double RoundToInt(double x) {
-  const double t = __builtin_trunc(x);
+  // The whole part by two conversions, fewer instructions than trunc on x86-64 without
+  // SSE4.1; from 2^52 on every double is whole (and NaN and infinities stay as they are).
+  const double t = __builtin_fabs(x) < 4503599627370496.0
+                       ? static_cast<double>(static_cast<std::int64_t>(x))
+                       : x;
   const double f = x - t;  // NaN for infinities, which then stay as they are
   const double up = f >= 0.5 ? 1.0 : 0.0;
   const double down = f <= -0.5 ? 1.0 : 0.0;
@@ -65,10 +70,21 @@ double RoundTo(double x, int n);
 // Appends a whole-valued double in plain decimal digits, in full ("-3",
 // "1000000000000000019884624838656").
 void AppendInteger(std::string& out, double wholeValue);
-// The same digits written at `first`, which has room for kMaxIntegerChars; returns
-// the end of the digits.
 inline constexpr std::size_t kMaxIntegerChars = 400;
-char* WriteInteger(char* first, double wholeValue);
+namespace detail {
+// WriteInteger of a value below 0 or from 2^32 on, or not finite.
+char* WriteWideInteger(char* first, double wholeValue);
+}  // namespace detail
+// The digits of AppendInteger written at `first`, which has room for kMaxIntegerChars;
+// returns the end of the digits. Inline for the usual few digits: every converted
+// line writes four.
+inline char* WriteInteger(char* first, double wholeValue) {
+  if (wholeValue >= 0 && wholeValue < 4294967296.0) {
+    return std::to_chars(first, first + kMaxIntegerChars, static_cast<std::uint32_t>(wholeValue))
+        .ptr;
+  }
+  return detail::WriteWideInteger(first, wholeValue);
+}
 
 // Appends the shortest general form with at most 15 significant digits, "." as
 // separator (what printf("%.15g") prints): 45 -> "45", 7.3 -> "7.3", 1e30 -> "1e+30".

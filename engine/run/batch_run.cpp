@@ -54,15 +54,10 @@ LineResult BatchRun::ConvertInputLine(std::string_view line, std::string& out) {
   return AppendInputLine(line, out);
 }
 
-LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
-  const std::size_t start = out.size();
-  LineResult result = AppendLineOf(line, out);
-  result.text = std::string_view(out).substr(start);
-  result.site = Site();
-  return result;
-}
-
-LineResult BatchRun::AppendLineOf(std::string_view line, std::string& out) {
+// Fills the outcome, message, misfit and fault of `record`, which holds a new record's.
+// Inline in its one caller: once per line.
+[[gnu::always_inline]] inline void BatchRun::AppendLineOf(std::string_view line, std::string& out,
+                                                          LineResult& record) {
   std::string_view data = line;
   std::string_view comment;
   const std::size_t hash = FindChar(line, '#');
@@ -74,26 +69,42 @@ LineResult BatchRun::AppendLineOf(std::string_view line, std::string& out) {
   if (data.empty()) {
     out.append(line);
     if (hash != std::string_view::npos) NoteSiteLine(line);
-    return {};  // Copied
+    return;  // Copied
   }
 
   ZelmDataC datum;
   ctx_.ClearLineError();
   if (!ConvertLine(datum, data, ctx_)) {
     AppendErrorLine(out, ctx_.LineError(), line);
-    LineResult error;
-    error.outcome = LineOutcome::Error;
-    error.message = ctx_.LineError();
-    return error;
+    record.outcome = LineOutcome::Error;
+    record.message = ctx_.LineError();
+    return;
   }
   datum.SetDipDirection(datum.DipDirection - ctx_.Declination());
   datum.SetTrend(datum.Trend - ctx_.Declination());
   AppendOutputLine(out, datum, ctx_.Options(), comment);
-  LineResult converted;
-  converted.outcome = LineOutcome::Converted;
-  converted.misfit = ctx_.MisfitAboveLimit();
-  converted.fault = NumbersOf(datum, ctx_.Options());
-  return converted;
+  record.outcome = LineOutcome::Converted;
+  record.misfit = ctx_.MisfitAboveLimit();
+  record.fault = NumbersOf(datum, ctx_.Options());
+}
+
+LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
+  LineResult record;
+  AppendInputLine(line, out, record);
+  return record;
+}
+
+void BatchRun::AppendInputLine(std::string_view line, std::string& out, LineResult& record) {
+  const std::size_t start = out.size();
+  // Field by field: the text and site are set below, and a whole new record would be
+  // built and then copied.
+  record.outcome = LineOutcome::Copied;
+  record.message = {};
+  record.misfit.reset();
+  record.fault = FaultNumbers();
+  AppendLineOf(line, out, record);
+  record.text = std::string_view(out).substr(start);
+  record.site = Site();
 }
 
 LineResult BatchRun::AppendOverlongLine(std::string_view head, std::size_t limit,

@@ -28,6 +28,9 @@ class BatchRun {
   // The same, appending the output line to `out`; on RunStopped, `out` may hold
   // part of it after what it held before.
   LineResult AppendInputLine(std::string_view line, std::string& out);
+  // The same, setting every field of `record` instead of returning one: a run of many
+  // lines fills one record again and again rather than copying one per line.
+  void AppendInputLine(std::string_view line, std::string& out, LineResult& record);
 
   // Appends the error line of an input line longer than `limit` bytes, which is no
   // field-book line, of which `head` are the first bytes:
@@ -43,7 +46,7 @@ class BatchRun {
 
  private:
   void NoteSiteLine(std::string_view line);
-  LineResult AppendLineOf(std::string_view line, std::string& out);
+  void AppendLineOf(std::string_view line, std::string& out, LineResult& record);
 
   LineContext ctx_;
   std::string message_;            // of the last overlong line

@@ -1,6 +1,5 @@
 #include "conversion_run.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "run_stopped.h"
@@ -20,11 +19,6 @@ void ConversionRun::StartSite(std::string_view name, std::string_view bedding) {
   batch_.StartSite(name, bedding);
 }
 
-bool ConversionRun::Kept(std::string_view site) const {
-  return keepSites_.empty() ||
-         std::find(keepSites_.begin(), keepSites_.end(), site) != keepSites_.end();
-}
-
 const LineResult* ConversionRun::Next(const RunLine& line, std::string& out) {
   if (stop_) return nullptr;
   const std::size_t index = next_++;
@@ -35,8 +29,11 @@ const LineResult* ConversionRun::Next(const RunLine& line, std::string& out) {
     batch_.StartSite(sourceSite_);
   }
   try {
-    record_ = line.overlong ? batch_.AppendOverlongLine(line.text, lineLimit_, out)
-                            : batch_.AppendInputLine(line.text, out);
+    if (line.overlong) {
+      record_ = batch_.AppendOverlongLine(line.text, lineLimit_, out);
+    } else {
+      batch_.AppendInputLine(line.text, out, record_);
+    }
   } catch (const RunStopped& stop) {
     out.resize(start);
     stop_ = RunStop{index, line.sourceLine, stop.what(), stop.AlreadyShown()};

@@ -4,6 +4,7 @@
 // keeps the analysis's faults and says where and why it stopped.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -95,7 +96,11 @@ class ConversionRun {
  private:
   // The record of the next line, or nullptr when it gets none.
   const LineResult* Next(const RunLine& line, std::string& out);
-  bool Kept(std::string_view site) const;
+  // Inline: most runs keep every site, and each line asks.
+  bool Kept(std::string_view site) const {
+    return keepSites_.empty() ||
+           std::find(keepSites_.begin(), keepSites_.end(), site) != keepSites_.end();
+  }
 
   ConversionOptions options_;
   BatchRun batch_;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "angles.h"
@@ -11,22 +12,32 @@
 
 namespace orvane {
 
-LineContext::LineContext(const ConversionOptions& options, NotifyUser notify)
-    : options_(options), notify_(std::move(notify)) {}
+namespace {
 
-double LineContext::Declination() {
-  if (!declination_) {
-    const auto value = StrToFloat(options_.DeclinationText);
-    if (!value) {
-      throw RunStopped("Declination \"" + options_.DeclinationText + "\" is not a number");
-    }
-    declination_ = *value;
+// The sine of the run's misfit limit, a little less: the sine test lets through a
+// little more than the limit, which the angle then decides. Infinite without a limit.
+double MisfitSineFloor(double limit) {
+  if (!(limit > 0)) return std::numeric_limits<double>::infinity();
+  return limit >= 90 ? 1.0 : Sin(DegToRad(limit)) * (1 - 1e-9);
+}
+
+}  // namespace
+
+LineContext::LineContext(const ConversionOptions& options, NotifyUser notify)
+    : options_(options),
+      notify_(std::move(notify)),
+      misfitSineFloor_(MisfitSineFloor(options.MaxMisfit)) {}
+
+double LineContext::ReadDeclination() {
+  const auto value = StrToFloat(options_.DeclinationText);
+  if (!value) {
+    throw RunStopped("Declination \"" + options_.DeclinationText + "\" is not a number");
   }
+  declination_ = *value;
   return *declination_;
 }
 
-std::int64_t LineContext::UntiltingPercentage() {
-  if (untilting_) return *untilting_;
+std::int64_t LineContext::ReadUntilting() {
   const std::string& text = options_.UntiltingText;
   if (text.empty()) return *(untilting_ = 0);
   if (const auto whole = StrToInt(text)) return *(untilting_ = *whole);
@@ -43,13 +54,9 @@ std::int64_t LineContext::UntiltingPercentage() {
   throw RunStopped(kMessage, /*alreadyShown=*/true);
 }
 
-std::optional<double> LineContext::MisfitAboveLimit() {
+std::optional<double> LineContext::MisfitAngleAboveLimit() const {
+  // The angle is worked out only for lines that may be above the limit.
   const double limit = options_.MaxMisfit;
-  if (!(limit > 0)) return std::nullopt;
-  // The angle is worked out only for lines that may be above the limit: the sine
-  // test lets through a little more than the limit, which the angle then decides.
-  if (!misfitSineFloor_) misfitSineFloor_ = limit >= 90 ? 1.0 : Sin(DegToRad(limit)) * (1 - 1e-9);
-  if (!(misfitSine_ >= *misfitSineFloor_)) return std::nullopt;
   const double degrees = RadToDeg(Asin(misfitSine_ > 1 ? 1 : misfitSine_));
   if (!(degrees > limit)) return std::nullopt;
   return degrees;
@@ -127,7 +134,13 @@ UntiltingFieldAction UntiltingFieldChanged(std::string_view text) {
 }
 
 std::string MisfitText(double degrees) {
-  std::string text = "lineation ";
+  std::string text;
+  AppendMisfitText(text, degrees);
+  return text;
+}
+
+void AppendMisfitText(std::string& out, double degrees) {
+  out += "lineation ";
   // The angle rounded to tenths as RoundTo does, always with its tenth ("26.0"), so
   // that the warnings of a file line up. An angle of 0 to 90 degrees is a few
   // hundred tenths, written as digits: cheaper than the general conversion.
@@ -136,14 +149,13 @@ std::string MisfitText(double degrees) {
   if (tenths >= 0 && tenths < 1e9) {
     const auto whole = static_cast<std::int32_t>(tenths);
     char digits[16];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, whole / 10).ptr);
-    text.push_back('.');
-    text.push_back(static_cast<char>('0' + whole % 10));
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, whole / 10).ptr);
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + whole % 10));
   } else {
-    AppendGeneral(text, RoundTo(degrees, 1));
+    AppendGeneral(out, RoundTo(degrees, 1));
   }
-  text += " degrees off its plane";
-  return text;
+  out += " degrees off its plane";
 }
 
 }  // namespace orvane

@@ -56,14 +56,19 @@ class LineContext {
   void NoteMisfitSine(double sine) { misfitSine_ = sine; }
   // Whether the run measures misfits: it reads planes and has a limit.
   bool ChecksMisfit() const { return options_.SurfaceData && options_.MaxMisfit > 0; }
-  // That angle in degrees when it exceeds the run's MaxMisfit (0: never).
-  std::optional<double> MisfitAboveLimit();
+  // That angle in degrees when it exceeds the run's MaxMisfit (0: never). Inline: for
+  // most lines the sine alone tells that it does not.
+  std::optional<double> MisfitAboveLimit() {
+    if (!(misfitSine_ >= misfitSineFloor_)) return std::nullopt;
+    return MisfitAngleAboveLimit();
+  }
 
   // The declination in degrees. Throws RunStopped naming the text when it is no number.
-  double Declination();
+  // Inline, as the untilting: asked for every line, read once.
+  double Declination() { return declination_ ? *declination_ : ReadDeclination(); }
   // The untilting percentage: a whole number, the difference form "30-10", or 0 for
   // an empty text. Any other text shows kUntiltingRangeMessage once and throws RunStopped.
-  std::int64_t UntiltingPercentage();
+  std::int64_t UntiltingPercentage() { return untilting_ ? *untilting_ : ReadUntilting(); }
 
   // The bedding of the current line's site as written ("90/30", "N10E30E"), which a
   // line without a bedding field of its own is untilted about; empty for none.
@@ -71,11 +76,15 @@ class LineContext {
   const std::string& SiteBedding() const { return siteBedding_; }
 
  private:
+  std::optional<double> MisfitAngleAboveLimit() const;
+  double ReadDeclination();
+  std::int64_t ReadUntilting();
+
   ConversionOptions options_;
   NotifyUser notify_;
   std::string lineError_;
   double misfitSine_ = 0;
-  std::optional<double> misfitSineFloor_;  // below it no angle is above the limit
+  double misfitSineFloor_;  // below it no angle is above the limit (infinite without one)
   std::optional<double> declination_;
   std::optional<std::int64_t> untilting_;
   std::string siteBedding_;
@@ -104,6 +113,9 @@ double LineationMisfitSine(const ZelmDataC& datum);
 // "lineation 23.4 degrees off its plane" (one decimal, "26.0" too): what the user is
 // told about a misfit.
 std::string MisfitText(double degrees);
+// The same appended to `out`: the converter's warning of each such line, without a
+// string of its own.
+void AppendMisfitText(std::string& out, double degrees);
 
 // Replaces the datum's lineation by its orthogonal projection onto the datum's plane,
 // noting through ctx how far it lay off the plane when the run checks that.

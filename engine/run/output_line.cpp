@@ -11,22 +11,15 @@ namespace orvane {
 
 namespace {
 
-// Writes a rounded value right-aligned by leading spaces (three columns for
-// azimuths, two for dips; a negative number gets the spaces of one below 10).
-char* WriteColumn(char* p, double value, bool azimuth) {
+// Writes a blank and a rounded value right-aligned by leading spaces (three columns
+// for azimuths, two for dips; a negative number gets the spaces of one below 10).
+// Inline in each column, where the compiler knows which kind it is.
+[[gnu::always_inline]] inline char* WriteColumn(char* p, double value, bool azimuth) {
   const double n = RoundToInt(value);
+  *p++ = ' ';
   if (azimuth && n < 100) *p++ = ' ';
   if (n < 10) *p++ = ' ';
   return WriteInteger(p, n);
-}
-
-// The four (or two) values of the integer form's columns.
-int ColumnValues(const ZelmDataC& datum, bool lineation, double (&values)[4]) {
-  values[0] = datum.DipDirection;
-  values[1] = datum.Dip;
-  values[2] = datum.Trend;
-  values[3] = datum.Plunge;
-  return lineation ? 4 : 2;
 }
 
 void AppendOneDecimalColumns(std::string& out, const ZelmDataC& datum, bool lineation) {
@@ -45,13 +38,12 @@ void AppendOneDecimalColumns(std::string& out, const ZelmDataC& datum, bool line
 // The integer columns, each value however wide, written into one buffer and appended
 // in one go.
 void AppendIntegerColumns(std::string& out, const ZelmDataC& datum, bool lineation) {
-  double values[4];
-  const int count = ColumnValues(datum, lineation, values);
   char buf[4 * (3 + kMaxIntegerChars)];
-  char* p = buf;
-  for (int i = 0; i < count; ++i) {
-    *p++ = ' ';
-    p = WriteColumn(p, values[i], i % 2 == 0);
+  char* p = WriteColumn(buf, datum.DipDirection, true);
+  p = WriteColumn(p, datum.Dip, false);
+  if (lineation) {
+    p = WriteColumn(p, datum.Trend, true);
+    p = WriteColumn(p, datum.Plunge, false);
   }
   out.append(buf, p);
 }
@@ -64,7 +56,7 @@ void AppendSenseAndComment(std::string& out, const ZelmDataC& datum,
     out.append(datum.Sense);
   }
   out.push_back(' ');
-  out.append(comment);
+  if (!comment.empty()) out.append(comment);  // nothing to append for many lines
 }
 
 // A value as its column shows it: rounded to a whole number or to tenths.

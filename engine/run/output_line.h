@@ -45,7 +45,8 @@ struct FaultNumbers {
 };
 
 // One line of a run, as the run hands it out and as writers and the stereonet take
-// it. A plain struct: what the run learns of a line more is one field more. The views
+// it. A plain struct: what the run learns of a line more is one field more (which
+// BatchRun::AppendInputLine, filling one record line after line, resets too). The views
 // stay valid until the run converts its next line, or as long as the text they were
 // read from.
 struct LineResult {

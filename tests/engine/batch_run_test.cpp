@@ -235,6 +235,9 @@ TEST(BatchRun, MisfitOfLineationAndPlane) {
 
 TEST(BatchRun, MisfitTextIsTheAngleInTenths) {
   EXPECT_EQ(MisfitText(23.44), "lineation 23.4 degrees off its plane");
+  std::string warning = "warning: ";
+  AppendMisfitText(warning, 23.44);
+  EXPECT_EQ(warning, "warning: lineation 23.4 degrees off its plane");
   const std::pair<double, const char*> cases[] = {
       {0, "0.0"},     {0.04, "0.0"},   {0.05, "0.1"},           {20.04, "20.0"},
       {26, "26.0"},   {40.66, "40.7"}, {89.96, "90.0"},         {90, "90.0"},

@@ -126,8 +126,9 @@ TEST(Numbers, RoundingIsHalfAwayFromZero) {
   EXPECT_EQ(RoundToInt(INFINITY), INFINITY);
   EXPECT_TRUE(std::isnan(RoundToInt(NAN)));
   // Half away from zero is std::round, except that no negative zero comes out.
-  const double awkward[] = {0.49999999999999994, -0.49999999999999994, 0.5,  -0.5,
-                            4503599627370495.5,  -4503599627370495.5,  -0.0, 1e-310};
+  const double awkward[] = {0.49999999999999994, -0.49999999999999994, 0.5,    -0.5,
+                            4503599627370495.5,  -4503599627370495.5,  -0.0,   1e-310,
+                            4503599627370496.0,  -4503599627370496.0,  9.3e18, -9.3e18};
   for (double x : awkward) EXPECT_EQ(RoundToInt(x), std::round(x) + 0.0) << x;
   for (double x = -1000; x <= 1000; x += 0.125) {
     EXPECT_EQ(RoundToInt(x), std::round(x) + 0.0) << x;
@@ -154,7 +155,9 @@ TEST(Numbers, TextForms) {
   };
   EXPECT_EQ(integer(0), "0");
   EXPECT_EQ(integer(-3), "-3");
+  EXPECT_EQ(integer(4294967295.0), "4294967295");
   EXPECT_EQ(integer(4294967296.0), "4294967296");
+  EXPECT_EQ(integer(-0.0), "0");
   EXPECT_EQ(integer(-1e30), "-1000000000000000019884624838656");
   EXPECT_EQ(general(45), "45");
   EXPECT_EQ(general(45.4), "45.4");
