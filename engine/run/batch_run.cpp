@@ -96,12 +96,7 @@ LineResult BatchRun::AppendInputLine(std::string_view line, std::string& out) {
 
 void BatchRun::AppendInputLine(std::string_view line, std::string& out, LineResult& record) {
   const std::size_t start = out.size();
-  // Field by field: the text and site are set below, and a whole new record would be
-  // built and then copied.
-  record.outcome = LineOutcome::Copied;
-  record.message = {};
-  record.misfit.reset();
-  record.fault = FaultNumbers();
+  record.ResetOutcome();  // text and site are set below
   AppendLineOf(line, out, record);
   record.text = std::string_view(out).substr(start);
   record.site = Site();

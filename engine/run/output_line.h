@@ -45,10 +45,9 @@ struct FaultNumbers {
 };
 
 // One line of a run, as the run hands it out and as writers and the stereonet take
-// it. A plain struct: what the run learns of a line more is one field more (which
-// BatchRun::AppendInputLine, filling one record line after line, resets too). The views
-// stay valid until the run converts its next line, or as long as the text they were
-// read from.
+// it. A plain struct: what the run learns of a line more is one field more (and a line
+// more in ResetOutcome). The views stay valid until the run converts its next line, or
+// as long as the text they were read from.
 struct LineResult {
   LineOutcome outcome = LineOutcome::Copied;
   // For an error line: why the input line could not be read ("error in character
@@ -68,6 +67,16 @@ struct LineResult {
   // what every user of it needs (a count per site, a choice of sites, a diagnostic, a
   // writer's column) is the name. Valid as long as the run (RunRecords keeps a copy).
   std::string_view site;
+
+  // Every field but `text` and `site` back to a new record's value: the run fills one
+  // record line after line and sets those two for every line, and this is cheaper than
+  // assigning a new record.
+  void ResetOutcome() {
+    outcome = LineOutcome::Copied;
+    message = {};
+    misfit.reset();
+    fault = FaultNumbers();
+  }
 
   friend bool operator==(const LineResult& result, LineOutcome expected) {
     return result.outcome == expected;
