@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <string>
 
 #include "file_formats.h"
 
@@ -14,13 +15,22 @@ QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString Item(std::string_view title, std::string_view patterns) {
+  return QStringLiteral("<li>%1 (<code>%2</code>)</li>")
+      .arg(FromView(title).toHtmlEscaped(), FromView(patterns).toHtmlEscaped());
+}
+
 // One item for each format the program reads, from the formats' table:
-// "<li>TectonicsFP fault file (<code>*.fpl *.cor</code>)</li>".
+// "<li>TectonicsFP fault file (<code>*.fpl *.cor</code>)</li>". The fault data file
+// is a field book, read as the field book's row reads it, as the Open dialog offers it.
 QString FormatsReadHtml() {
   QString items;
-  for (const InputFormat& format : InputFormats()) {
-    items += QStringLiteral("<li>%1 (<code>%2</code>)</li>")
-                 .arg(FromView(format.title).toHtmlEscaped(), FromView(format.extensions));
+  for (const FormatRow& row : FormatRows()) {
+    if (row.read.name.empty()) continue;
+    items += Item(row.read.title, row.read.extensions);
+    if (row.read.read == nullptr && row.written.writer != nullptr) {
+      items += Item(row.written.title, "*" + std::string(row.written.extension));
+    }
   }
   return items;
 }

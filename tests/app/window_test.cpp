@@ -377,6 +377,7 @@ class WindowTest : public QObject {
                            ")";
       QVERIFY2(text.contains(item), qPrintable(item));
     }
+    QVERIFY(text.contains("Fault data file (*.fdt)"));  // a field book, and opened as one
     QVERIFY(w.Edit1->toolTip().contains("declination"));
     QVERIFY(w.Edit2->toolTip().contains("bedding"));
     QCOMPARE(w.Image5->toolTip(), QString("100%"));
