@@ -30,6 +30,26 @@ bool ListHolds(std::string_view list, std::string_view extension) {
   return false;
 }
 
+// The format of either side called `name`, or nullptr.
+template <typename Format>
+const Format* Named(std::span<const Format> formats, std::string_view name) {
+  for (const Format& format : formats) {
+    if (format.name == name) return &format;
+  }
+  return nullptr;
+}
+
+// The names of either side's formats, for messages: "fdt, csv, fpl, rgf".
+template <typename Format>
+std::string Names(std::span<const Format> formats) {
+  std::string names;
+  for (const Format& format : formats) {
+    if (!names.empty()) names += ", ";
+    names += format.name;
+  }
+  return names;
+}
+
 }  // namespace
 
 std::span<const FormatRow> FormatRows() {
@@ -85,19 +105,11 @@ std::span<const FileFormat> FileFormats() {
 }
 
 const InputFormat* FindInputFormat(std::string_view name) {
-  for (const InputFormat& format : InputFormats()) {
-    if (format.name == name) return &format;
-  }
-  return nullptr;
+  return Named(InputFormats(), name);
 }
 
 std::string InputFormatNames() {
-  std::string names;
-  for (const InputFormat& format : InputFormats()) {
-    if (!names.empty()) names += ", ";
-    names += format.name;
-  }
-  return names;
+  return Names(InputFormats());
 }
 
 const InputFormat& InputFormatOfFile(std::string_view fileName, std::string_view firstBytes) {
@@ -112,10 +124,7 @@ const InputFormat& InputFormatOfFile(std::string_view fileName, std::string_view
 }
 
 const FileFormat* FindFileFormat(std::string_view name) {
-  for (const FileFormat& format : FileFormats()) {
-    if (format.name == name) return &format;
-  }
-  return nullptr;
+  return Named(FileFormats(), name);
 }
 
 const FileFormat& WrittenFormatOfFileName(std::string_view name) {
@@ -136,12 +145,7 @@ std::string WrittenFileName(const FileFormat& format, std::string_view chosen) {
 }
 
 std::string WrittenFormatNames() {
-  std::string names;
-  for (const FileFormat& format : FileFormats()) {
-    if (!names.empty()) names += ", ";
-    names += format.name;
-  }
-  return names;
+  return Names(FileFormats());
 }
 
 }  // namespace orvane
